@@ -1,0 +1,51 @@
+#include "platform/Platform.h"
+#include "platform/StdErr.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace velto {
+namespace {
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+class SdlPlatform final : public Platform {
+public:
+    ~SdlPlatform() override {
+        if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void ShowMessage(std::string_view caption, std::string_view text) override {
+        WriteMessageToStdErr(caption, text);
+        if (!StartVideo()) return;
+        const std::string c(caption), t(text);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c.c_str(), t.c_str(), nullptr);
+    }
+
+private:
+    bool StartVideo() {
+        if (m_videoStarted) return true;
+        if (m_videoFailed || !HasDisplay()) return false;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            m_videoFailed = true;
+            return false;
+        }
+        m_videoStarted = true;
+        return true;
+    }
+
+    bool m_videoStarted = false;
+    bool m_videoFailed = false;
+};
+
+} // namespace
+
+std::unique_ptr<Platform> CreateSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+
+} // namespace velto

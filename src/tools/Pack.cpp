@@ -1,0 +1,7 @@
+#include "tools/Pack.h"
+
+namespace velto {
+
+int PackMain(int, char**) { return 1; }
+
+} // namespace velto

@@ -1,0 +1,3 @@
+#include "tools/Pack.h"
+
+int main(int argc, char** argv) { return velto::PackMain(argc, argv); }
