@@ -5,4 +5,4 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-exec "$root/build/src/shell/velto-run" --info "$root/build/examples/demo.exe"
+exec "$root/build/bin/velto-run" --info "$root/build/examples/demo.exe"
