@@ -49,6 +49,22 @@ bool DecodePng(std::span<const std::uint8_t> bytes, TBitmap32& image, std::strin
     return true;
 }
 
+std::vector<std::uint8_t> EncodePng(const TBitmap32& image) {
+    if (image.Empty()) return {};
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr)) return {};
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), 0, nullptr)) return {};
+    out.resize(size);
+    return out;
+}
+
 std::vector<std::uint8_t> EncodeBmp(const TBitmap32& image) {
     const std::size_t w = static_cast<std::size_t>(image.width > 0 ? image.width : 0);
     const std::size_t h = static_cast<std::size_t>(image.height > 0 ? image.height : 0);

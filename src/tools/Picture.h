@@ -16,6 +16,9 @@ namespace velto {
 // than the largest stored picture.
 bool DecodePng(std::span<const std::uint8_t> bytes, TBitmap32& image, std::string& error);
 
+// A PNG file of the picture (8-bit blue, green, red, alpha); empty for an empty picture.
+std::vector<std::uint8_t> EncodePng(const TBitmap32& image);
+
 // A 24-bit bottom-up Windows BMP file of the picture; alpha is dropped, as the loading window
 // shows its pictures opaque.
 std::vector<std::uint8_t> EncodeBmp(const TBitmap32& image);
