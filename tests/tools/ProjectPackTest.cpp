@@ -143,8 +143,8 @@ TEST(ProjectPack, BackgroundsAndSounds) {
 
 TEST(ProjectPack, PathsScriptsAndTimeLines) {
     TempProject p;
-    p.Write("scr_add.gml", "return argument0 + argument1;\n");
-    p.Write("tick.gml", "ticks += 1;");
+    p.Write("scr_add.txt", "return argument0 + argument1;\n");
+    p.Write("tick.txt", "ticks += 1;");
     p.Manifest(R"({
       "paths": [
         {"name": "pth_default"},
@@ -152,12 +152,12 @@ TEST(ProjectPack, PathsScriptsAndTimeLines) {
          "points": [[0, 0], [10.5, 20, 50], {"x": 3, "y": 4}]}
       ],
       "scripts": [
-        {"name": "scr_add", "code": {"file": "scr_add.gml"}},
+        {"name": "scr_add", "code": {"file": "scr_add.txt"}},
         {"name": "scr_inline", "code": "show_debug_message(\"hi\");"}
       ],
       "timelines": [
         {"name": "tl_waves", "moments": [
-          {"step": 30, "actions": {"file": "tick.gml"}},
+          {"step": 30, "actions": {"file": "tick.txt"}},
           {"step": 0, "actions": "ticks = 0;"},
           {"step": 10, "actions": [{"function": "instance_create", "arguments": ["0", "0", "1"]}, "a = 1;"]}
         ]}
@@ -242,7 +242,7 @@ TEST(ProjectPack, FontsCarryTheRenderedSheet) {
 TEST(ProjectPack, ObjectsWithEventsOfEveryKindAndTheirActions) {
     TempProject p;
     p.WritePng("p.png", Frame(0));
-    p.Write("step.gml", "x += 1;");
+    p.Write("step.txt", "x += 1;");
     p.Manifest(R"({
       "sprites": [{"name": "spr_player", "frames": ["p.png"]}, {"name": "spr_mask", "frames": ["p.png"]}],
       "triggers": [{"name": "door_open", "condition": "return true;"}],
@@ -254,7 +254,7 @@ TEST(ProjectPack, ObjectsWithEventsOfEveryKindAndTheirActions) {
            "create": "hp = 3;",
            "destroy": [],
            "alarm 3": "instance_destroy();",
-           "step begin": {"file": "step.gml"},
+           "step begin": {"file": "step.txt"},
            "collision obj_wall": [
              {"function": "action_move", "arguments": ["000100000", {"kind": "string", "value": "4"}, 7],
               "relative": true, "appliesTo": "other", "library": 1, "action": 101},
@@ -368,14 +368,14 @@ TEST(ProjectPack, ObjectsWithEventsOfEveryKindAndTheirActions) {
 TEST(ProjectPack, RoomsWithLayersViewsInstancesAndTiles) {
     TempProject p;
     p.WritePng("tiles.png", MakeImage(32, 16, [](int, int) { return RColor{1, 2, 3, 255}; }));
-    p.Write("start.gml", "global.level = 1;");
+    p.Write("start.txt", "global.level = 1;");
     p.Manifest(R"({
       "backgrounds": [{"name": "bg_tiles", "image": "tiles.png"}],
       "objects": [{"name": "obj_player"}, {"name": "obj_coin"}],
       "rooms": [
         {"name": "rm_first", "caption": "Level 1", "width": 320, "height": 240, "speed": 60,
          "persistent": true, "backgroundColor": "#102030", "drawBackgroundColor": false,
-         "creationCode": {"file": "start.gml"},
+         "creationCode": {"file": "start.txt"},
          "backgrounds": [
            {"visible": true, "foreground": true, "background": "bg_tiles", "x": 5, "y": -6,
             "htiled": false, "vtiled": false, "hspeed": 2, "vspeed": -3, "stretch": true},
@@ -484,7 +484,7 @@ TEST(ProjectPack, GameSettingsInformationAndSmallSections) {
     p.WritePng("bar.png", MakeImage(8, 2, [](int, int) { return RColor{0, 0, 255, 255}; }));
     p.Write("info.txt", "Collect {coins}\nand win\\");
     p.Write("readme.txt", "hello");
-    p.Write("lib.gml", "#define double\rreturn argument0 * 2;\r");
+    p.Write("lib.txt", "#define double\rreturn argument0 * 2;\r");
     p.Write("native.so", "ELF");
     p.Manifest(R"({
       "gameId": 4242, "guid": "{00112233-4455-6677-8899-aabbccddeeff}", "debug": true,
@@ -508,14 +508,14 @@ TEST(ProjectPack, GameSettingsInformationAndSmallSections) {
         {"name": "placeholder.dat", "exportKind": "folder", "folder": "data"}
       ],
       "extensions": [{"name": "mathx", "folder": "mathx", "seed": 99, "files": [
-        {"name": "lib.gml", "kind": "code", "file": "lib.gml", "init": "", "final": "",
+        {"name": "lib.txt", "kind": "code", "file": "lib.txt", "init": "", "final": "",
          "functions": [{"name": "double", "argumentCount": 1}, {"name": "half", "id": 7, "resultType": "string",
                         "argumentTypes": ["string", 2], "callType": "stdcall", "externalName": "half_ext"}],
          "constants": [{"name": "MATHX_VERSION", "value": 2}]},
         {"name": "libnative.so", "kind": "native", "file": "native.so"},
         {"name": "marker", "kind": "none"}
       ]}],
-      "libraryInitCode": ["lib_init = 1;", {"file": "lib.gml"}],
+      "libraryInitCode": ["lib_init = 1;", {"file": "lib.txt"}],
       "rooms": [{"name": "r1"}, null, {"name": "r2"}]
     })");
     CGameData game;
@@ -602,7 +602,7 @@ TEST(ProjectPack, GameSettingsInformationAndSmallSections) {
     EXPECT_EQ(package.folder, "mathx");
     ASSERT_EQ(package.files.size(), 3u);
     const CExtensionFile& lib = package.files[0];
-    EXPECT_EQ(lib.fileName, "lib.gml");
+    EXPECT_EQ(lib.fileName, "lib.txt");
     EXPECT_EQ(lib.kind, kExtCodeFile);
     ASSERT_EQ(lib.functions.size(), 2u);
     EXPECT_EQ(lib.functions[0].name, "double");
