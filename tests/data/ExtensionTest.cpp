@@ -314,5 +314,17 @@ TEST(Extension, RejectedSections) {
     EXPECT_TRUE(ReadExtensionPackages(in, packages));
 }
 
+TEST(Extension, EveryTruncatedSectionFails) {
+    CStream written;
+    WriteExtensionPackages(written, SamplePackages());
+    const std::vector<std::uint8_t> whole = written.TakeBytes();
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+        CStream in(std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)));
+        std::vector<CExtensionPackage> packages;
+        const bool ok = ReadExtensionPackages(in, packages);
+        EXPECT_TRUE(!ok || in.err()) << n;
+    }
+}
+
 } // namespace
 } // namespace velto

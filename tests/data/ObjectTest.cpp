@@ -271,20 +271,36 @@ TEST(Object, RejectedRecords) {
         CObject o;
         EXPECT_FALSE(o.ReadObject(in, c.ctx)) << k.what;
     }
+    // The event itself reports its rejected action, whatever the bytes after it look like.
+    Rec e;
+    PutEvent(e, {action([](ActionFields& f) { f.version = 439; })});
+    CStream event = e.done();
+    CEvent ev;
+    EXPECT_FALSE(ev.ReadEvent(event, Context{}.ctx));
+
     CStream script = Rec{}.i(801).str("x").done();
     CScript s;
     EXPECT_FALSE(s.ReadScript(script));
 }
 
-TEST(Object, TruncatedRecordOnlySetsTheStreamError) {
-    Context c;
+TEST(Object, EveryTruncatedRecordFails) {
     Rec r;
-    r.i(430).i(-1).i(0).i(1).i(0).i(0).i(-1).i(-1).i(3).i(-1).i(2);
-    CStream in = r.done(); // ends inside kind 1
-    CObject o;
-    o.ReadObject(in, c.ctx);
-    EXPECT_TRUE(in.err());
-    EXPECT_TRUE(c.messages.empty());
+    r.i(430).i(-1).i(0).i(1).i(0).i(0).i(-1).i(-1).i(3).i(-1).i(-1);
+    ActionFields unknown;
+    unknown.function = "no_such_function";
+    r.i(0), PutEvent(r, {ActionFields{}, unknown}), r.i(-1);
+    r.i(2), PutEvent(r, {}), r.i(-1);
+    const std::vector<std::uint8_t> whole = r.done().TakeBytes();
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+        Context c;
+        CStream in(std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)));
+        CObject o;
+        const bool ok = o.ReadObject(in, c.ctx);
+        EXPECT_TRUE(!ok || in.err()) << n;
+        // A name cut short is never announced.
+        for (const std::string& m : c.messages)
+            EXPECT_EQ(m, std::string(msg::kLocateActionFunction) + "no_such_function") << n;
+    }
 }
 
 } // namespace

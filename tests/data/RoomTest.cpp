@@ -240,5 +240,27 @@ TEST(Room, RealPositionsAreStoredAsRoundedInts) {
     EXPECT_EQ(back.tiles[0].depth, -2.0);
 }
 
+TEST(Room, EveryTruncatedRecordFails) {
+    Rec r;
+    PutHead(r);
+    r.i(2);
+    PutLayer(r, 0, true);
+    PutLayer(r, 1, false);
+    r.i(1).i(1);
+    PutView(r, 4);
+    r.i(1).i(64).i(-32).i(3).i(100001).str("speed = 2;");
+    r.i(1).i(32).i(48).i(0).i(16).i(0).i(16).i(16).i(1000).i(1000001);
+    const std::vector<std::uint8_t> whole = r.done().TakeBytes();
+    const CResourceList<CBackground> backgrounds = Backgrounds();
+    RReadContext ctx;
+    ctx.backgrounds = &backgrounds;
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+        CStream in(std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)));
+        CRoom room;
+        const bool ok = room.ReadRoom(in, ctx);
+        EXPECT_TRUE(!ok || in.err()) << n;
+    }
+}
+
 } // namespace
 } // namespace velto
