@@ -8,6 +8,7 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace velto {
@@ -36,8 +37,18 @@ struct RMatchedFace {
     bool isItalic = false;
 };
 
+// Starts fontconfig once per process and releases its configuration and caches at exit.
+bool StartFontconfig() {
+    static const bool started = [] {
+        if (!FcInit()) return false;
+        std::atexit(FcFini);
+        return true;
+    }();
+    return started;
+}
+
 bool MatchFace(const RFontRequest& request, RMatchedFace& face) {
-    if (!FcInit()) return false;
+    if (!StartFontconfig()) return false;
     FcPatternPtr pattern(FcPatternCreate());
     if (!pattern) return false;
     const auto* family = reinterpret_cast<const FcChar8*>(request.family.c_str());
