@@ -12,10 +12,10 @@
 namespace velto {
 
 struct RGlyphCell {
-    int x = 0, y = 0;  // top-left of the glyph's cell in the sheet
-    int w = 0, h = 0;  // cell size
-    int advance = 0;   // pen movement after the glyph
-    int offset = 0;    // horizontal shift of the cell relative to the pen (may be negative)
+    int x = 0, y = 0; // top-left of the glyph's cell in the sheet
+    int w = 0, h = 0; // cell size
+    int advance = 0;  // pen movement after the glyph
+    int offset = 0;   // horizontal shift of the cell relative to the pen (may be negative)
 };
 
 struct RFontRequest {

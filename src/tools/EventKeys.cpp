@@ -15,40 +15,61 @@ struct RNamed {
 };
 
 constexpr std::array kKeyNames = {
-    RNamed{"nokey", 0},      RNamed{"anykey", 1},     RNamed{"backspace", 8}, RNamed{"tab", 9},
-    RNamed{"enter", 13},     RNamed{"return", 13},    RNamed{"shift", 16},    RNamed{"control", 17},
-    RNamed{"ctrl", 17},      RNamed{"alt", 18},       RNamed{"pause", 19},    RNamed{"escape", 27},
-    RNamed{"space", 32},     RNamed{"pageup", 33},    RNamed{"pagedown", 34}, RNamed{"end", 35},
-    RNamed{"home", 36},      RNamed{"left", 37},      RNamed{"up", 38},       RNamed{"right", 39},
-    RNamed{"down", 40},      RNamed{"printscreen", 44}, RNamed{"insert", 45}, RNamed{"delete", 46},
-    RNamed{"multiply", 106}, RNamed{"add", 107},      RNamed{"subtract", 109}, RNamed{"decimal", 110},
-    RNamed{"divide", 111},   RNamed{"lshift", 160},   RNamed{"rshift", 161},  RNamed{"lcontrol", 162},
-    RNamed{"rcontrol", 163}, RNamed{"lalt", 164},     RNamed{"ralt", 165},
+    RNamed{"nokey", 0},      RNamed{"anykey", 1},       RNamed{"backspace", 8},  RNamed{"tab", 9},
+    RNamed{"enter", 13},     RNamed{"return", 13},      RNamed{"shift", 16},     RNamed{"control", 17},
+    RNamed{"ctrl", 17},      RNamed{"alt", 18},         RNamed{"pause", 19},     RNamed{"escape", 27},
+    RNamed{"space", 32},     RNamed{"pageup", 33},      RNamed{"pagedown", 34},  RNamed{"end", 35},
+    RNamed{"home", 36},      RNamed{"left", 37},        RNamed{"up", 38},        RNamed{"right", 39},
+    RNamed{"down", 40},      RNamed{"printscreen", 44}, RNamed{"insert", 45},    RNamed{"delete", 46},
+    RNamed{"multiply", 106}, RNamed{"add", 107},        RNamed{"subtract", 109}, RNamed{"decimal", 110},
+    RNamed{"divide", 111},   RNamed{"lshift", 160},     RNamed{"rshift", 161},   RNamed{"lcontrol", 162},
+    RNamed{"rcontrol", 163}, RNamed{"lalt", 164},       RNamed{"ralt", 165},
 };
 
 constexpr std::array kMouseNames = {
-    RNamed{"left_button", 0},           RNamed{"right_button", 1},         RNamed{"middle_button", 2},
-    RNamed{"no_button", 3},             RNamed{"left_press", 4},           RNamed{"right_press", 5},
-    RNamed{"middle_press", 6},          RNamed{"left_release", 7},         RNamed{"right_release", 8},
-    RNamed{"middle_release", 9},        RNamed{"mouse_enter", 10},         RNamed{"mouse_leave", 11},
-    RNamed{"global_press", 12},         RNamed{"global_release", 13},      RNamed{"joystick1_left", 16},
-    RNamed{"joystick1_right", 17},      RNamed{"joystick1_up", 18},        RNamed{"joystick1_down", 19},
-    RNamed{"joystick2_left", 31},       RNamed{"joystick2_right", 32},     RNamed{"joystick2_up", 33},
-    RNamed{"joystick2_down", 34},       RNamed{"global_left_button", 50},  RNamed{"global_right_button", 51},
-    RNamed{"global_middle_button", 52}, RNamed{"global_left_press", 53},   RNamed{"global_right_press", 54},
-    RNamed{"global_middle_press", 55},  RNamed{"global_left_release", 56}, RNamed{"global_right_release", 57},
-    RNamed{"global_middle_release", 58}, RNamed{"mouse_wheel_up", 60},     RNamed{"mouse_wheel_down", 61},
+    RNamed{"left_button", 0},
+    RNamed{"right_button", 1},
+    RNamed{"middle_button", 2},
+    RNamed{"no_button", 3},
+    RNamed{"left_press", 4},
+    RNamed{"right_press", 5},
+    RNamed{"middle_press", 6},
+    RNamed{"left_release", 7},
+    RNamed{"right_release", 8},
+    RNamed{"middle_release", 9},
+    RNamed{"mouse_enter", 10},
+    RNamed{"mouse_leave", 11},
+    RNamed{"global_press", 12},
+    RNamed{"global_release", 13},
+    RNamed{"joystick1_left", 16},
+    RNamed{"joystick1_right", 17},
+    RNamed{"joystick1_up", 18},
+    RNamed{"joystick1_down", 19},
+    RNamed{"joystick2_left", 31},
+    RNamed{"joystick2_right", 32},
+    RNamed{"joystick2_up", 33},
+    RNamed{"joystick2_down", 34},
+    RNamed{"global_left_button", 50},
+    RNamed{"global_right_button", 51},
+    RNamed{"global_middle_button", 52},
+    RNamed{"global_left_press", 53},
+    RNamed{"global_right_press", 54},
+    RNamed{"global_middle_press", 55},
+    RNamed{"global_left_release", 56},
+    RNamed{"global_right_release", 57},
+    RNamed{"global_middle_release", 58},
+    RNamed{"mouse_wheel_up", 60},
+    RNamed{"mouse_wheel_down", 61},
 };
 
 constexpr std::array kOtherNames = {
-    RNamed{"outside", 0},        RNamed{"boundary", 1},       RNamed{"game_start", 2},
-    RNamed{"game_end", 3},       RNamed{"room_start", 4},     RNamed{"room_end", 5},
-    RNamed{"no_more_lives", 6},  RNamed{"animation_end", 7},  RNamed{"end_of_path", 8},
+    RNamed{"outside", 0},        RNamed{"boundary", 1},      RNamed{"game_start", 2},
+    RNamed{"game_end", 3},       RNamed{"room_start", 4},    RNamed{"room_end", 5},
+    RNamed{"no_more_lives", 6},  RNamed{"animation_end", 7}, RNamed{"end_of_path", 8},
     RNamed{"no_more_health", 9}, RNamed{"close_button", 30},
 };
 
-template <std::size_t N>
-int Lookup(const std::array<RNamed, N>& table, std::string_view name) {
+template <std::size_t N> int Lookup(const std::array<RNamed, N>& table, std::string_view name) {
     for (const RNamed& entry : table)
         if (entry.name == name) return entry.value;
     return -1;
@@ -61,7 +82,9 @@ int NumberedName(std::string_view name, std::string_view prefix, int limit) {
     return n >= 0 && n <= limit ? n : -1;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 } // namespace
 
@@ -123,9 +146,9 @@ bool ParseEventKey(std::string_view key, const NameLookup& findObject, const Nam
         int kind;
     };
     constexpr std::array kKinds = {
-        RKind{"create", ev_create},   RKind{"destroy", ev_destroy},     RKind{"alarm", ev_alarm},
-        RKind{"step", ev_step},       RKind{"collision", ev_collision}, RKind{"keyboard", ev_keyboard},
-        RKind{"mouse", ev_mouse},     RKind{"other", ev_other},         RKind{"draw", ev_draw},
+        RKind{"create", ev_create},     RKind{"destroy", ev_destroy},       RKind{"alarm", ev_alarm},
+        RKind{"step", ev_step},         RKind{"collision", ev_collision},   RKind{"keyboard", ev_keyboard},
+        RKind{"mouse", ev_mouse},       RKind{"other", ev_other},           RKind{"draw", ev_draw},
         RKind{"keypress", ev_keypress}, RKind{"keyrelease", ev_keyrelease}, RKind{"trigger", ev_trigger},
     };
     int kind = -1;
@@ -152,10 +175,14 @@ bool ParseEventKey(std::string_view key, const NameLookup& findObject, const Nam
         if (number < 0) error = "alarm needs an alarm number, as in \"alarm 0\"";
         break;
     case ev_step:
-        if (!hasArg || arg == "normal") number = 0;
-        else if (arg == "begin") number = 1;
-        else if (arg == "end") number = 2;
-        else number = ParseDecimal(arg);
+        if (!hasArg || arg == "normal")
+            number = 0;
+        else if (arg == "begin")
+            number = 1;
+        else if (arg == "end")
+            number = 2;
+        else
+            number = ParseDecimal(arg);
         if (number < 0) error = "unknown step " + Quoted(arg) + " (normal, begin or end)";
         break;
     case ev_collision:
@@ -171,18 +198,24 @@ bool ParseEventKey(std::string_view key, const NameLookup& findObject, const Nam
     case ev_keypress:
     case ev_keyrelease:
         number = hasArg ? ParseKeyName(arg) : -1;
-        if (!hasArg) error = std::string(word) + " needs a key, as in \"" + std::string(word) + " left\"";
-        else if (number < 0) error = "unknown key " + Quoted(arg);
+        if (!hasArg)
+            error = std::string(word) + " needs a key, as in \"" + std::string(word) + " left\"";
+        else if (number < 0)
+            error = "unknown key " + Quoted(arg);
         break;
     case ev_mouse:
         number = hasArg ? ParseMouseEventName(arg) : -1;
-        if (!hasArg) error = "mouse needs a button or event, as in \"mouse left_press\"";
-        else if (number < 0) error = "unknown mouse event " + Quoted(arg);
+        if (!hasArg)
+            error = "mouse needs a button or event, as in \"mouse left_press\"";
+        else if (number < 0)
+            error = "unknown mouse event " + Quoted(arg);
         break;
     case ev_other:
         number = hasArg ? ParseOtherEventName(arg) : -1;
-        if (!hasArg) error = "other needs an event, as in \"other room_start\"";
-        else if (number < 0) error = "unknown other event " + Quoted(arg);
+        if (!hasArg)
+            error = "other needs an event, as in \"other room_start\"";
+        else if (number < 0)
+            error = "unknown other event " + Quoted(arg);
         break;
     case ev_trigger:
         if (!hasArg) {

@@ -2,8 +2,8 @@
 // settings, game information, constants, triggers, included files, extension packages,
 // library initialisation code and the room order.
 
-#include "tools/Project.h"
 #include "tools/Picture.h"
+#include "tools/Project.h"
 #include "tools/ProjectReader.h"
 
 #include <array>
@@ -15,7 +15,8 @@ namespace {
 
 constexpr std::array<RNamedValue, 3> kTriggerMoments = {
     {{"normal", kTriggerNormalStep}, {"begin", kTriggerBeginStep}, {"end", kTriggerEndStep}}};
-constexpr std::array<RNamedValue, 4> kExportKinds = {{{"none", 0}, {"temp", 1}, {"working", 2}, {"folder", 3}}};
+constexpr std::array<RNamedValue, 4> kExportKinds = {
+    {{"none", 0}, {"temp", 1}, {"working", 2}, {"folder", 3}}};
 constexpr std::array<RNamedValue, 4> kExtensionFileKinds = {
     {{"native", kExtNativeLibrary}, {"code", kExtCodeFile}, {"none", kExtNoData}, {"other", kExtOtherFile}}};
 constexpr std::array<RNamedValue, 2> kCallTypes = {{{"cdecl", 12}, {"stdcall", 11}}};
@@ -50,13 +51,40 @@ void ReadBitmapSetting(ProjectContext& ctx, const JsonFields& f, std::string_vie
 
 void ReadSettings(ProjectContext& ctx, const Json& v, GameSettings& s) {
     JsonFields f(ctx, v, "settings",
-                 {"fullScreen", "interpolate", "noBorder", "showCursor", "scaling", "allowResize", "alwaysOnTop",
-                  "colorOutsideRoom", "setResolution", "colorDepth", "resolution", "frequency", "noButtons", "vsync",
-                  "disableScreensaver", "letF4SwitchFullscreen", "letF1ShowInfo", "letEscEndGame",
-                  "letF5SaveF6Load", "letF9Screenshot", "closeAsEscape", "priority", "freezeOnLoseFocus",
-                  "showProgressBar", "progressBarBack", "progressBarFront", "loadingImage",
-                  "loadingImageTransparent", "loadingImageAlpha", "scaleProgressBar", "displayErrors",
-                  "writeErrorLog", "abortOnError", "treatUninitializedAsZero"});
+                 {"fullScreen",
+                  "interpolate",
+                  "noBorder",
+                  "showCursor",
+                  "scaling",
+                  "allowResize",
+                  "alwaysOnTop",
+                  "colorOutsideRoom",
+                  "setResolution",
+                  "colorDepth",
+                  "resolution",
+                  "frequency",
+                  "noButtons",
+                  "vsync",
+                  "disableScreensaver",
+                  "letF4SwitchFullscreen",
+                  "letF1ShowInfo",
+                  "letEscEndGame",
+                  "letF5SaveF6Load",
+                  "letF9Screenshot",
+                  "closeAsEscape",
+                  "priority",
+                  "freezeOnLoseFocus",
+                  "showProgressBar",
+                  "progressBarBack",
+                  "progressBarFront",
+                  "loadingImage",
+                  "loadingImageTransparent",
+                  "loadingImageAlpha",
+                  "scaleProgressBar",
+                  "displayErrors",
+                  "writeErrorLog",
+                  "abortOnError",
+                  "treatUninitializedAsZero"});
     f.Bool("fullScreen", s.fullScreen);
     f.Bool("interpolate", s.interpolate);
     f.Bool("noBorder", s.noBorder);
@@ -102,10 +130,14 @@ std::vector<std::uint8_t> PlainTextToRtf(const std::vector<std::uint8_t>& text) 
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::uint8_t c = text[i];
         if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        if (c == '\n' || c == '\r') rtf += "\\par\n";
-        else if (c == '\\' || c == '{' || c == '}') (rtf += '\\') += static_cast<char>(c);
-        else if (c >= 0x80) ((rtf += "\\'") += kHex[c >> 4]) += kHex[c & 15];
-        else rtf += static_cast<char>(c);
+        if (c == '\n' || c == '\r')
+            rtf += "\\par\n";
+        else if (c == '\\' || c == '{' || c == '}')
+            (rtf += '\\') += static_cast<char>(c);
+        else if (c >= 0x80)
+            ((rtf += "\\'") += kHex[c >> 4]) += kHex[c & 15];
+        else
+            rtf += static_cast<char>(c);
     }
     rtf += "}";
     return {rtf.begin(), rtf.end()};
@@ -113,8 +145,8 @@ std::vector<std::uint8_t> PlainTextToRtf(const std::vector<std::uint8_t>& text) 
 
 void ReadHelp(ProjectContext& ctx, const Json& v, GameHelp& help) {
     JsonFields f(ctx, v, "help",
-                 {"backgroundColor", "embed", "caption", "left", "top", "width", "height", "border", "sizeable",
-                  "stayOnTop", "pause", "text"});
+                 {"backgroundColor", "embed", "caption", "left", "top", "width", "height", "border",
+                  "sizeable", "stayOnTop", "pause", "text"});
     f.Color("backgroundColor", help.backgroundColor);
     f.Bool("embed", help.embed);
     f.String("caption", help.caption);
@@ -132,7 +164,8 @@ void ReadHelp(ProjectContext& ctx, const Json& v, GameHelp& help) {
         std::vector<std::uint8_t> bytes;
         if (!ctx.Ok() || !ctx.ReadFile(f.Path("text"), name, bytes)) return;
         static constexpr std::string_view kRtfStart = "{\\rtf";
-        const bool isRtf = bytes.size() >= kRtfStart.size() && std::equal(kRtfStart.begin(), kRtfStart.end(), bytes.begin());
+        const bool isRtf =
+            bytes.size() >= kRtfStart.size() && std::equal(kRtfStart.begin(), kRtfStart.end(), bytes.begin());
         help.text = isRtf ? std::move(bytes) : PlainTextToRtf(bytes);
     }
 }
@@ -144,8 +177,10 @@ void ReadConstants(ProjectContext& ctx, const Json& manifest, CGameData& game) {
         RConstant constant;
         if (f.Require("name")) f.String("name", constant.name);
         if (const Json* value = f.Require("value")) {
-            if (value->is_number()) constant.value = value->dump();
-            else f.String("value", constant.value);
+            if (value->is_number())
+                constant.value = value->dump();
+            else
+                f.String("value", constant.value);
         }
         game.constants.push_back(std::move(constant));
     }
@@ -174,8 +209,8 @@ void ReadIncludedFiles(ProjectContext& ctx, const Json& manifest, CGameData& gam
     const Json* list = ManifestList(ctx, manifest, "includedFiles");
     for (std::size_t i = 0; list && ctx.Ok() && i < list->size(); ++i) {
         JsonFields f(ctx, (*list)[i], ElementPath("includedFiles", i),
-                     {"name", "file", "sourcePath", "held", "size", "hasData", "exportKind", "folder", "overwrite",
-                      "freeAfterExport", "removeAtEnd"});
+                     {"name", "file", "sourcePath", "held", "size", "hasData", "exportKind", "folder",
+                      "overwrite", "freeAfterExport", "removeAtEnd"});
         auto file = std::make_unique<CDataFile>();
         if (const Json* source = f.Get("file")) {
             std::string name;
@@ -221,8 +256,8 @@ struct RFunctionIds {
     std::map<int, std::string> used; // id -> manifest path
 };
 
-void ReadExtensionFunction(ProjectContext& ctx, const Json& v, const std::string& path, CExtensionFunction& function,
-                           RFunctionIds& ids) {
+void ReadExtensionFunction(ProjectContext& ctx, const Json& v, const std::string& path,
+                           CExtensionFunction& function, RFunctionIds& ids) {
     JsonFields f(ctx, v, path,
                  {"name", "externalName", "callType", "id", "argumentCount", "argumentTypes", "resultType"});
     if (f.Require("name")) f.String("name", function.name);
@@ -241,7 +276,8 @@ void ReadExtensionFunction(ProjectContext& ctx, const Json& v, const std::string
     if (!ctx.Ok()) return;
     if (const auto it = ids.used.find(function.id); it != ids.used.end())
         ctx.Fail(f.Path("id"), "id " + std::to_string(function.id) + " is already used by " + it->second);
-    else ids.used.emplace(function.id, path);
+    else
+        ids.used.emplace(function.id, path);
 }
 
 void ReadExtensionFile(ProjectContext& ctx, const Json& v, const std::string& path, CExtensionFile& file,
@@ -264,7 +300,8 @@ void ReadExtensionFile(ProjectContext& ctx, const Json& v, const std::string& pa
         const std::string fpath = f.Path("functions");
         if (!functions->is_array()) ctx.Fail(fpath, "expected an array");
         // Ids are numbered only after every package is read; the vector must not move.
-        else file.functions.resize(functions->size());
+        else
+            file.functions.resize(functions->size());
         for (std::size_t i = 0; ctx.Ok() && i < file.functions.size(); ++i)
             ReadExtensionFunction(ctx, (*functions)[i], ElementPath(fpath, i), file.functions[i], ids);
     }
@@ -276,8 +313,10 @@ void ReadExtensionFile(ProjectContext& ctx, const Json& v, const std::string& pa
             CExtensionConstant constant;
             if (c.Require("name")) c.String("name", constant.name);
             if (const Json* value = c.Require("value")) {
-                if (value->is_number()) constant.value = value->dump();
-                else c.String("value", constant.value);
+                if (value->is_number())
+                    constant.value = value->dump();
+                else
+                    c.String("value", constant.value);
             }
             file.constants.push_back(std::move(constant));
         }
@@ -300,12 +339,15 @@ void ReadExtensions(ProjectContext& ctx, const Json& manifest, CGameData& game) 
         if (const Json* seed = f.Get("seed")) {
             if (seed->is_number_unsigned() && seed->get<std::uint64_t>() <= UINT32_MAX)
                 package.seed = static_cast<std::uint32_t>(seed->get<std::uint64_t>());
-            else ctx.Fail(f.Path("seed"), "must be 0..4294967295");
+            else
+                ctx.Fail(f.Path("seed"), "must be 0..4294967295");
         }
         if (const Json* files = f.Get("files")) {
             const std::string fpath = f.Path("files");
-            if (!files->is_array()) ctx.Fail(fpath, "expected an array");
-            else package.files.resize(files->size());
+            if (!files->is_array())
+                ctx.Fail(fpath, "expected an array");
+            else
+                package.files.resize(files->size());
             for (std::size_t k = 0; ctx.Ok() && k < package.files.size(); ++k)
                 ReadExtensionFile(ctx, (*files)[k], ElementPath(fpath, k), package.files[k], ids);
         }
@@ -357,14 +399,16 @@ bool ParseGuid(std::string_view text, std::array<std::uint8_t, 16>& guid) {
         digits.push_back(d);
     }
     if (digits.size() != 32) return false;
-    for (std::size_t i = 0; i < 16; ++i) guid[i] = static_cast<std::uint8_t>(digits[i * 2] * 16 + digits[i * 2 + 1]);
+    for (std::size_t i = 0; i < 16; ++i)
+        guid[i] = static_cast<std::uint8_t>(digits[i * 2] * 16 + digits[i * 2 + 1]);
     return true;
 }
 
 } // namespace
 
 void ReadGameSections(ProjectContext& ctx, const Json& manifest, CGameData& game) {
-    if (const auto it = manifest.find("settings"); it != manifest.end()) ReadSettings(ctx, *it, game.settings);
+    if (const auto it = manifest.find("settings"); it != manifest.end())
+        ReadSettings(ctx, *it, game.settings);
     if (const auto it = manifest.find("help"); it != manifest.end()) ReadHelp(ctx, *it, game.help);
     ReadConstants(ctx, manifest, game);
     ReadTriggers(ctx, manifest, game);
@@ -396,7 +440,8 @@ bool LoadProject(const std::filesystem::path& folder, CGameData& game, std::stri
         // The library's message begins with its own error id in brackets; the rest tells
         // the line and column.
         std::string message = e.what();
-        if (const std::size_t close = message.find("] "); message.starts_with("[") && close != std::string::npos)
+        if (const std::size_t close = message.find("] ");
+            message.starts_with("[") && close != std::string::npos)
             message.erase(0, close + 2);
         error = std::string(kManifestName) + ": " + message;
         return false;
@@ -405,10 +450,18 @@ bool LoadProject(const std::filesystem::path& folder, CGameData& game, std::stri
         error = std::string(kManifestName) + ": expected an object";
         return false;
     }
-    JsonFields top(ctx, manifest, "",
-                   {"gameId", "guid", "debug", "reserved", "d3dxName", "lastInstanceId", "lastTileId", "settings", "help",
-                    "constants", "triggers", "includedFiles", "extensions", "libraryInitCode", "sprites", "sounds",
-                    "backgrounds", "paths", "scripts", "fonts", "timelines", "objects", "rooms", "roomOrder"});
+    JsonFields top(ctx, manifest, "", {"gameId",      "guid",
+                                       "debug",       "reserved",
+                                       "d3dxName",    "lastInstanceId",
+                                       "lastTileId",  "settings",
+                                       "help",        "constants",
+                                       "triggers",    "includedFiles",
+                                       "extensions",  "libraryInitCode",
+                                       "sprites",     "sounds",
+                                       "backgrounds", "paths",
+                                       "scripts",     "fonts",
+                                       "timelines",   "objects",
+                                       "rooms",       "roomOrder"});
     top.Int("gameId", game.gameId);
     if (const Json* guid = top.Get("guid")) {
         std::string guidText;

@@ -31,7 +31,9 @@ constexpr int kKindCode = 7;
 constexpr int kArgumentExpression = 0;
 constexpr int kArgumentString = 1;
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 void MakeCodeAction(CAction& action, std::string code) {
     action.libraryId = kCodeLibrary;
@@ -57,15 +59,20 @@ void ReadArgument(ProjectContext& ctx, const Json& v, const std::string& path, i
     JsonFields f(ctx, v, path, {"kind", "value"});
     f.Enum("kind", kind, kArgumentKinds);
     if (const Json* value = f.Require("value")) {
-        if (value->is_number()) text = value->dump();
-        else ReadString(ctx, *value, f.Path("value"), text);
+        if (value->is_number())
+            text = value->dump();
+        else
+            ReadString(ctx, *value, f.Path("value"), text);
     }
 }
 
 void ReadAppliesTo(ProjectContext& ctx, const Json& v, const std::string& path, int& out) {
-    if (v.is_string() && v.get_ref<const std::string&>() == "self") out = -1;
-    else if (v.is_string() && v.get_ref<const std::string&>() == "other") out = -2;
-    else ReadRef(ctx, v, path, ResourceKind::Object, out);
+    if (v.is_string() && v.get_ref<const std::string&>() == "self")
+        out = -1;
+    else if (v.is_string() && v.get_ref<const std::string&>() == "other")
+        out = -2;
+    else
+        ReadRef(ctx, v, path, ResourceKind::Object, out);
 }
 
 void ReadAction(ProjectContext& ctx, const Json& v, const std::string& path, CAction& action) {
@@ -81,7 +88,8 @@ void ReadAction(ProjectContext& ctx, const Json& v, const std::string& path, CAc
     }
     JsonFields f(ctx, v, path,
                  {"code", "function", "kind", "library", "action", "executeType", "question", "mayBeRelative",
-                  "usesAppliesTo", "appliesTo", "relative", "not", "arguments", "argumentCount", "actionCode"});
+                  "usesAppliesTo", "appliesTo", "relative", "not", "arguments", "argumentCount",
+                  "actionCode"});
     if (!f.Valid()) return;
     if (f.Has("code") && f.Has("function")) {
         ctx.Fail(path, "an action has either \"code\" or \"function\", not both");
@@ -114,11 +122,13 @@ void ReadAction(ProjectContext& ctx, const Json& v, const std::string& path, CAc
     }
     if (const Json* arguments = f.Get("arguments")) {
         const std::string argsPath = f.Path("arguments");
-        if (!arguments->is_array()) ctx.Fail(argsPath, "expected an array of arguments");
+        if (!arguments->is_array())
+            ctx.Fail(argsPath, "expected an array of arguments");
         else if (arguments->size() > static_cast<std::size_t>(limits::kMaxActionArguments))
             ctx.Fail(argsPath, "an action has at most 8 arguments");
         for (std::size_t i = 0; ctx.Ok() && i < arguments->size(); ++i)
-            ReadArgument(ctx, (*arguments)[i], ElementPath(argsPath, i), action.argumentKind[i], action.argumentText[i]);
+            ReadArgument(ctx, (*arguments)[i], ElementPath(argsPath, i), action.argumentKind[i],
+                         action.argumentText[i]);
         action.argumentCount = static_cast<int>(arguments->size());
     }
     if (action.kind == kKindRepeat && action.argumentCount < 1 && !f.Has("argumentCount")) {
@@ -132,7 +142,8 @@ void ReadAction(ProjectContext& ctx, const Json& v, const std::string& path, CAc
     f.Bool("question", action.isQuestion);
     f.Bool("mayBeRelative", action.mayBeRelative);
     f.Bool("usesAppliesTo", action.usesAppliesTo);
-    if (const Json* target = f.Get("appliesTo")) ReadAppliesTo(ctx, *target, f.Path("appliesTo"), action.appliesTo);
+    if (const Json* target = f.Get("appliesTo"))
+        ReadAppliesTo(ctx, *target, f.Path("appliesTo"), action.appliesTo);
     f.Bool("relative", action.relative);
     f.Bool("not", action.isNot);
     f.IntRange("argumentCount", action.argumentCount, 0, limits::kMaxActionArguments);
@@ -155,7 +166,9 @@ void ReadObjectFields(ProjectContext& ctx, const JsonFields& f, CObject& object)
         return;
     }
     const NameLookup findObject = [&](std::string_view name) { return ctx.Find(ResourceKind::Object, name); };
-    const NameLookup findTrigger = [&](std::string_view name) { return ctx.Find(ResourceKind::Trigger, name); };
+    const NameLookup findTrigger = [&](std::string_view name) {
+        return ctx.Find(ResourceKind::Trigger, name);
+    };
     std::vector<std::pair<REventKey, std::string>> seen;
     for (const auto& [key, value] : events->items()) {
         const std::string path = MemberPath(eventsPath, key);
@@ -213,8 +226,9 @@ void ReadObjects(ProjectContext& ctx, const Json& manifest, CGameData& game) {
             game.objects.Append("", nullptr);
             continue;
         }
-        JsonFields f(ctx, entry, ElementPath("objects", i),
-                     {"name", "sprite", "solid", "visible", "depth", "persistent", "parent", "mask", "events"});
+        JsonFields f(
+            ctx, entry, ElementPath("objects", i),
+            {"name", "sprite", "solid", "visible", "depth", "persistent", "parent", "mask", "events"});
         auto object = std::make_unique<CObject>();
         if (f.Valid()) ReadObjectFields(ctx, f, *object);
         game.objects.Append(ctx.Names(ResourceKind::Object)[i], std::move(object));

@@ -8,16 +8,21 @@
 namespace velto {
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 bool ParseHexColor(std::string_view text, int& bgr) {
     if (text.size() != 7 || text[0] != '#') return false;
     int rgb = 0;
     for (char c : text.substr(1)) {
         int d = -1;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
         if (d < 0) return false;
         rgb = rgb * 16 + d;
     }
@@ -33,7 +38,8 @@ void ProjectContext::Fail(std::string_view path, std::string_view message) {
     m_error = path.empty() ? std::string(message) : std::string(path) + ": " + std::string(message);
 }
 
-bool ProjectContext::ReadFile(std::string_view path, std::string_view name, std::vector<std::uint8_t>& bytes) {
+bool ProjectContext::ReadFile(std::string_view path, std::string_view name,
+                              std::vector<std::uint8_t>& bytes) {
     if (!Ok()) return false;
     if (name.empty()) {
         Fail(path, "empty file name");
@@ -81,17 +87,28 @@ int ProjectContext::Find(ResourceKind kind, std::string_view name) const {
 
 std::string_view ProjectContext::KindName(ResourceKind kind) {
     switch (kind) {
-    case ResourceKind::Sprite: return "sprite";
-    case ResourceKind::Sound: return "sound";
-    case ResourceKind::Background: return "background";
-    case ResourceKind::Path: return "path";
-    case ResourceKind::Script: return "script";
-    case ResourceKind::Font: return "font";
-    case ResourceKind::TimeLine: return "time line";
-    case ResourceKind::Object: return "object";
-    case ResourceKind::Room: return "room";
-    case ResourceKind::Trigger: return "trigger";
-    case ResourceKind::Count: break;
+    case ResourceKind::Sprite:
+        return "sprite";
+    case ResourceKind::Sound:
+        return "sound";
+    case ResourceKind::Background:
+        return "background";
+    case ResourceKind::Path:
+        return "path";
+    case ResourceKind::Script:
+        return "script";
+    case ResourceKind::Font:
+        return "font";
+    case ResourceKind::TimeLine:
+        return "time line";
+    case ResourceKind::Object:
+        return "object";
+    case ResourceKind::Room:
+        return "room";
+    case ResourceKind::Trigger:
+        return "trigger";
+    case ResourceKind::Count:
+        break;
     }
     return "resource";
 }

@@ -22,7 +22,19 @@ namespace velto {
 // Keys keep the order of the manifest, so errors are found in the order an author reads.
 using Json = nlohmann::ordered_json;
 
-enum class ResourceKind { Sprite, Sound, Background, Path, Script, Font, TimeLine, Object, Room, Trigger, Count };
+enum class ResourceKind {
+    Sprite,
+    Sound,
+    Background,
+    Path,
+    Script,
+    Font,
+    TimeLine,
+    Object,
+    Room,
+    Trigger,
+    Count
+};
 
 // A name and the number it stands for in an enumerated field.
 struct RNamedValue {
@@ -72,7 +84,8 @@ void ReadColor(ProjectContext& ctx, const Json& v, std::string_view path, int& o
 // Code: the text itself, or {"file": NAME} for the contents of a file.
 void ReadCode(ProjectContext& ctx, const Json& v, std::string_view path, std::string& out);
 // One of the names (or an integer, taken as it is).
-void ReadEnum(ProjectContext& ctx, const Json& v, std::string_view path, int& out, std::span<const RNamedValue> names);
+void ReadEnum(ProjectContext& ctx, const Json& v, std::string_view path, int& out,
+              std::span<const RNamedValue> names);
 // A resource by name; an integer is taken as an index as it is and null means none (-1).
 void ReadRef(ProjectContext& ctx, const Json& v, std::string_view path, ResourceKind kind, int& out);
 

@@ -12,12 +12,16 @@
 namespace velto {
 namespace {
 
-constexpr std::array<RNamedValue, 4> kShapes = {
-    {{"precise", kShapePrecise}, {"rectangle", kShapeRectangle}, {"ellipse", kShapeEllipse}, {"diamond", kShapeDiamond}}};
+constexpr std::array<RNamedValue, 4> kShapes = {{{"precise", kShapePrecise},
+                                                 {"rectangle", kShapeRectangle},
+                                                 {"ellipse", kShapeEllipse},
+                                                 {"diamond", kShapeDiamond}}};
 constexpr std::array<RNamedValue, 3> kBoxKinds = {
     {{"automatic", kBoxAutomatic}, {"full", kBoxFullImage}, {"manual", kBoxManual}}};
-constexpr std::array<RNamedValue, 4> kSoundKinds = {
-    {{"normal", kSoundNormal}, {"background", kSoundBackground}, {"3d", kSound3D}, {"multimedia", kSoundMultimedia}}};
+constexpr std::array<RNamedValue, 4> kSoundKinds = {{{"normal", kSoundNormal},
+                                                     {"background", kSoundBackground},
+                                                     {"3d", kSound3D},
+                                                     {"multimedia", kSoundMultimedia}}};
 constexpr std::array<RNamedValue, 7> kSoundEffects = {{{"chorus", 1},
                                                        {"echo", 2},
                                                        {"flanger", 4},
@@ -27,7 +31,9 @@ constexpr std::array<RNamedValue, 7> kSoundEffects = {{{"chorus", 1},
                                                        {"equalizer", 64}}};
 constexpr std::array<RNamedValue, 2> kPathKinds = {{{"straight", 0}, {"smooth", 1}}};
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 std::string SizeText(const TBitmap32& image) {
     return std::to_string(image.width) + "x" + std::to_string(image.height);
@@ -105,8 +111,9 @@ void ReadSprite(ProjectContext& ctx, const JsonFields& f, CSprite& sprite) {
             TBitmap32 frame;
             frame.Resize(w, image.height);
             for (int y = 0; y < image.height; ++y) {
-                const auto src = image.pixels.begin() +
-                                 (static_cast<std::ptrdiff_t>(y) * image.width + static_cast<std::ptrdiff_t>(k) * w) * 4;
+                const auto src =
+                    image.pixels.begin() +
+                    (static_cast<std::ptrdiff_t>(y) * image.width + static_cast<std::ptrdiff_t>(k) * w) * 4;
                 std::copy(src, src + static_cast<std::ptrdiff_t>(w) * 4,
                           frame.pixels.begin() + static_cast<std::ptrdiff_t>(y) * w * 4);
             }
@@ -218,11 +225,16 @@ void CollectNames(ProjectContext& ctx, const Json& manifest) {
         ResourceKind kind;
     };
     constexpr std::array kLists = {
-        RList{"sprites", ResourceKind::Sprite},   RList{"sounds", ResourceKind::Sound},
-        RList{"backgrounds", ResourceKind::Background}, RList{"paths", ResourceKind::Path},
-        RList{"scripts", ResourceKind::Script},   RList{"fonts", ResourceKind::Font},
-        RList{"timelines", ResourceKind::TimeLine}, RList{"objects", ResourceKind::Object},
-        RList{"rooms", ResourceKind::Room},       RList{"triggers", ResourceKind::Trigger},
+        RList{"sprites", ResourceKind::Sprite},
+        RList{"sounds", ResourceKind::Sound},
+        RList{"backgrounds", ResourceKind::Background},
+        RList{"paths", ResourceKind::Path},
+        RList{"scripts", ResourceKind::Script},
+        RList{"fonts", ResourceKind::Font},
+        RList{"timelines", ResourceKind::TimeLine},
+        RList{"objects", ResourceKind::Object},
+        RList{"rooms", ResourceKind::Room},
+        RList{"triggers", ResourceKind::Trigger},
     };
     for (const RList& list : kLists) {
         auto& names = ctx.Names(list.kind);
@@ -249,8 +261,8 @@ void CollectNames(ProjectContext& ctx, const Json& manifest) {
                 return;
             }
             if (ctx.Find(list.kind, name) >= 0) {
-                ctx.Fail(namePath, "duplicate " + std::string(ProjectContext::KindName(list.kind)) + " name " +
-                                       Quoted(name));
+                ctx.Fail(namePath, "duplicate " + std::string(ProjectContext::KindName(list.kind)) +
+                                       " name " + Quoted(name));
                 return;
             }
             names.push_back(name);
@@ -368,7 +380,8 @@ void ReadTimeLines(ProjectContext& ctx, const Json& manifest, CGameData& game) {
                 RMoment moment;
                 moment.event = std::make_shared<CEvent>();
                 if (m.Require("step")) m.IntRange("step", moment.step, 0, INT32_MAX);
-                if (const Json* actions = m.Get("actions")) ReadActions(ctx, *actions, m.Path("actions"), *moment.event);
+                if (const Json* actions = m.Get("actions"))
+                    ReadActions(ctx, *actions, m.Path("actions"), *moment.event);
                 if (!ctx.Ok()) break;
                 for (const RMoment& other : timeline->moments) {
                     if (other.step == moment.step) {

@@ -22,8 +22,9 @@ struct RPendingIds {
 };
 
 void ReadLayer(ProjectContext& ctx, const Json& v, const std::string& path, CBack& layer) {
-    JsonFields f(ctx, v, path,
-                 {"visible", "foreground", "background", "x", "y", "htiled", "vtiled", "hspeed", "vspeed", "stretch"});
+    JsonFields f(
+        ctx, v, path,
+        {"visible", "foreground", "background", "x", "y", "htiled", "vtiled", "hspeed", "vspeed", "stretch"});
     f.Bool("visible", layer.visible);
     f.Bool("foreground", layer.foreground);
     f.Ref("background", ResourceKind::Background, layer.index);
@@ -44,8 +45,8 @@ void ReadLayer(ProjectContext& ctx, const Json& v, const std::string& path, CBac
 
 void ReadView(ProjectContext& ctx, const Json& v, const std::string& path, CView& view) {
     JsonFields f(ctx, v, path,
-                 {"visible", "xview", "yview", "wview", "hview", "xport", "yport", "wport", "hport", "hborder",
-                  "vborder", "hspeed", "vspeed", "object"});
+                 {"visible", "xview", "yview", "wview", "hview", "xport", "yport", "wport", "hport",
+                  "hborder", "vborder", "hspeed", "vspeed", "object"});
     f.Bool("visible", view.visible);
     f.Int("xview", view.xview);
     f.Int("yview", view.yview);
@@ -70,7 +71,8 @@ void ReadId(const JsonFields& f, int& id, std::vector<int*>& pending, std::set<i
     }
     f.Int("id", id);
     if (!f.Context().Ok()) return;
-    if (!used.insert(id).second) f.Context().Fail(f.Path("id"), "id " + std::to_string(id) + " is used twice");
+    if (!used.insert(id).second)
+        f.Context().Fail(f.Path("id"), "id " + std::to_string(id) + " is used twice");
 }
 
 void ReadInstance(ProjectContext& ctx, const Json& v, const std::string& path, RRoomInstance& instance,
@@ -127,7 +129,8 @@ void ReadArray(ProjectContext& ctx, const JsonFields& f, std::string_view key, s
     for (std::size_t i = 0; ctx.Ok() && i < list->size(); ++i) read((*list)[i], ElementPath(path, i), i);
 }
 
-void ReadRoomFields(ProjectContext& ctx, const JsonFields& f, CRoom& room, const CGameData& game, RPendingIds& ids) {
+void ReadRoomFields(ProjectContext& ctx, const JsonFields& f, CRoom& room, const CGameData& game,
+                    RPendingIds& ids) {
     f.String("caption", room.caption);
     f.Int("width", room.width);
     f.Int("height", room.height);
@@ -137,9 +140,9 @@ void ReadRoomFields(ProjectContext& ctx, const JsonFields& f, CRoom& room, const
     f.Bool("drawBackgroundColor", room.drawBackgroundColor);
     f.Code("creationCode", room.creationCode);
     ReadArray(ctx, f, "backgrounds", room.backgrounds.size(),
-                     [&](const Json& v, const std::string& path, std::size_t i) {
-                         ReadLayer(ctx, v, path, room.backgrounds[i]);
-                     });
+              [&](const Json& v, const std::string& path, std::size_t i) {
+                  ReadLayer(ctx, v, path, room.backgrounds[i]);
+              });
     f.Bool("enableViews", room.enableViews);
     ReadArray(ctx, f, "views", room.views.size(), [&](const Json& v, const std::string& path, std::size_t i) {
         ReadView(ctx, v, path, room.views[i]);
@@ -182,8 +185,8 @@ void ReadRooms(ProjectContext& ctx, const Json& manifest, CGameData& game) {
             }
             JsonFields f(ctx, entry, ElementPath("rooms", i),
                          {"name", "caption", "width", "height", "speed", "persistent", "backgroundColor",
-                          "drawBackgroundColor", "creationCode", "backgrounds", "enableViews", "views", "instances",
-                          "tiles"});
+                          "drawBackgroundColor", "creationCode", "backgrounds", "enableViews", "views",
+                          "instances", "tiles"});
             rooms.push_back(std::make_unique<CRoom>());
             if (f.Valid()) ReadRoomFields(ctx, f, *rooms.back(), game, ids);
         }

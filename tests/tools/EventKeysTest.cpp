@@ -5,8 +5,12 @@
 namespace velto {
 namespace {
 
-int FindObject(std::string_view name) { return name == "wall" ? 3 : name == "7up" ? 9 : -1; }
-int FindTrigger(std::string_view name) { return name == "door_open" ? 1 : -1; }
+int FindObject(std::string_view name) {
+    return name == "wall" ? 3 : name == "7up" ? 9 : -1;
+}
+int FindTrigger(std::string_view name) {
+    return name == "door_open" ? 1 : -1;
+}
 
 TEST(EventKeys, NamesGiveKindAndNumber) {
     const struct {

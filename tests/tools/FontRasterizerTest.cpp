@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-
 namespace velto {
 namespace {
 
 int Ink(const RFontSheet& sheet, const RGlyphCell& cell) {
     int sum = 0;
     for (int y = cell.y; y < cell.y + cell.h; ++y)
-        for (int x = cell.x; x < cell.x + cell.w; ++x) sum += sheet.alpha[static_cast<std::size_t>(y * sheet.width + x)];
+        for (int x = cell.x; x < cell.x + cell.w; ++x)
+            sum += sheet.alpha[static_cast<std::size_t>(y * sheet.width + x)];
     return sum;
 }
 
@@ -25,7 +25,8 @@ TEST(FontRasterizer, SheetHoldsEveryCharacterOfTheRange) {
     EXPECT_GE(sheet.width, 128);
     EXPECT_EQ(sheet.width & (sheet.width - 1), 0);
     EXPECT_GE(sheet.width, sheet.height);
-    ASSERT_EQ(sheet.alpha.size(), static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height));
+    ASSERT_EQ(sheet.alpha.size(),
+              static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height));
 
     const int lineHeight = sheet.glyphs['A'].h;
     EXPECT_GE(lineHeight, 16); // 12 points at 96 pixels per inch are 16 pixels per em

@@ -61,7 +61,8 @@ TEST(GameFile, RunnerHoldingTheMarkerAtACandidateCannotBeBundled) {
 
     PutMarker(runner, 707344);
     EXPECT_FALSE(MakeBundle(runner, Data(), bundle, error));
-    EXPECT_EQ(error, "the runner holds the game marker at byte 707344, so data appended to it would never be found");
+    EXPECT_EQ(error,
+              "the runner holds the game marker at byte 707344, so data appended to it would never be found");
     EXPECT_TRUE(bundle.empty());
 }
 
@@ -80,8 +81,12 @@ TEST(GameFile, BundledGameRunsItself) {
     test::TempProject p;
     p.Manifest(R"({"gameId": 77, "objects": [{"name": "obj_hero"}], "rooms": [{"name": "rm_start"}]})");
     const std::string output = p.Path("hero");
-    const test::RPackRun run = test::RunPack({p.Dir().string(), "-o", output, "--bundle", "--runner", VELTO_RUN_PATH});
-    ASSERT_EQ(run.status, 0) << run.err;
+    // The velto-pack program bundles the velto-run that sits beside it.
+    int status = -1;
+    const std::string packed = RunAndRead(std::string("'") + VELTO_PACK_PATH + "' '" + p.Dir().string() +
+                                              "' -o '" + output + "' --bundle 2>&1",
+                                          status);
+    ASSERT_EQ(status, 0) << packed;
     const auto perms = std::filesystem::status(output).permissions();
     EXPECT_NE(perms & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
 
@@ -91,7 +96,6 @@ TEST(GameFile, BundledGameRunsItself) {
     while (expected < runner.size()) expected += 10000;
     EXPECT_EQ(FindGameData(CStream(bundle)), static_cast<std::int64_t>(expected));
 
-    int status = -1;
     const std::string info = RunAndRead("'" + output + "' --info 2>/dev/null", status);
     EXPECT_EQ(status, 0) << info;
     const nlohmann::json json = nlohmann::json::parse(info, nullptr, false);
@@ -101,7 +105,8 @@ TEST(GameFile, BundledGameRunsItself) {
 
     // The same data in a plain game file, given to velto-run.
     ASSERT_EQ(test::RunPack({p.Dir().string(), "-o", p.Path("hero.exe")}).status, 0);
-    const std::string plainInfo = RunAndRead(std::string("'") + VELTO_RUN_PATH + "' --info '" + p.Path("hero.exe") + "' 2>/dev/null", status);
+    const std::string plainInfo = RunAndRead(
+        std::string("'") + VELTO_RUN_PATH + "' --info '" + p.Path("hero.exe") + "' 2>/dev/null", status);
     EXPECT_EQ(status, 0) << plainInfo;
     EXPECT_EQ(plainInfo, info);
 }

@@ -27,7 +27,8 @@ TEST(PackErrors, ManifestFaultsNameTheirPath) {
              {"object": "player"}, {"object": "player"}, {"object": "wall"}]}]})",
          "rooms[0].instances[3].object: no object named \"wall\""},
         {R"({"rooms": [{"name": "r", "instances": [{"x": 1}]}]})", "rooms[0].instances[0].object: required"},
-        {R"({"sprites": [{"name": "s", "frames": ["a.png"]}]})", "sprites[0].frames[0]: file not found: a.png"},
+        {R"({"sprites": [{"name": "s", "frames": ["a.png"]}]})",
+         "sprites[0].frames[0]: file not found: a.png"},
         {R"({"sprites": [{"name": "s", "xorigin": 3}]})", "sprites[0].xorigin: unknown field"},
         {R"({"sprites": [{"name": "s"}, {"name": "s"}]})", "sprites[1].name: duplicate sprite name \"s\""},
         {R"({"sprites": [{"frames": []}]})", "sprites[0].name: required"},
@@ -37,10 +38,12 @@ TEST(PackErrors, ManifestFaultsNameTheirPath) {
         {R"({"sprites": [{"name": "s", "frames": [], "strip": "x.png"}]})",
          "sprites[0]: give either \"frames\" or \"strip\", not both"},
         {R"({"sprites": [{"name": "s", "shape": "circle"}]})",
-         "sprites[0].shape: unknown value \"circle\" (expected one of precise, rectangle, ellipse, diamond or an "
+         "sprites[0].shape: unknown value \"circle\" (expected one of precise, rectangle, ellipse, diamond "
+         "or an "
          "integer)"},
         {R"({"sprites": [{"name": "s", "tolerance": 256}]})", "sprites[0].tolerance: must be 0..255"},
-        {R"({"objects": [{"name": "o", "sprite": "ghost"}]})", "objects[0].sprite: no sprite named \"ghost\""},
+        {R"({"objects": [{"name": "o", "sprite": "ghost"}]})",
+         "objects[0].sprite: no sprite named \"ghost\""},
         {R"({"objects": [{"name": "o", "parent": true}]})", "objects[0].parent: expected a object name"},
         {R"({"objects": [{"name": "o", "depth": "deep"}]})", "objects[0].depth: expected an integer"},
         {R"({"objects": [{"name": "o", "depth": 1.5}]})", "objects[0].depth: expected an integer"},
@@ -82,24 +85,29 @@ TEST(PackErrors, ManifestFaultsNameTheirPath) {
         {R"({"rooms": [null]})", "rooms: a game needs at least one room"},
         {R"({"rooms": [{"name": "r"}], "sound": []})", "sound: unknown field"},
         {R"([1, 2])", "project.json: expected an object"},
-        {"{\"rooms\": [}", "project.json: parse error at line 1, column 12: syntax error while parsing value - "
-                          "unexpected '}'; expected '[', '{', or a literal"},
+        {"{\"rooms\": [}",
+         "project.json: parse error at line 1, column 12: syntax error while parsing value - "
+         "unexpected '}'; expected '[', '{', or a literal"},
         {R"({"sounds": [{"name": "s", "kind": "loud"}]})",
          "sounds[0].kind: unknown value \"loud\" (expected one of normal, background, 3d, multimedia or an "
          "integer)"},
         {R"({"sounds": [{"name": "s", "effects": ["echo", "boom"]}]})",
-         "sounds[0].effects[1]: unknown value \"boom\" (expected one of chorus, echo, flanger, gargle, reverb, "
+         "sounds[0].effects[1]: unknown value \"boom\" (expected one of chorus, echo, flanger, gargle, "
+         "reverb, "
          "compressor, equalizer or an integer)"},
-        {R"({"paths": [{"name": "p", "points": [[1]]}]})", "paths[0].points[0]: expected [x, y] or [x, y, speed]"},
+        {R"({"paths": [{"name": "p", "points": [[1]]}]})",
+         "paths[0].points[0]: expected [x, y] or [x, y, speed]"},
         {R"({"paths": [{"name": "p", "precision": 9}]})", "paths[0].precision: must be 0..8"},
-        {R"({"fonts": [{"name": "f", "first": 100, "last": 50}]})", "fonts[0].last: must not be below first (100)"},
+        {R"({"fonts": [{"name": "f", "first": 100, "last": 50}]})",
+         "fonts[0].last: must not be below first (100)"},
         {R"({"fonts": [{"name": "f", "last": 256}]})", "fonts[0].last: must be 0..255"},
         {R"({"timelines": [{"name": "t", "moments": [{"step": 5}, {"step": 5}]}]})",
          "timelines[0].moments[1].step: step 5 appears twice"},
         {R"({"timelines": [{"name": "t", "moments": [{"actions": "a = 1;"}]}]})",
          "timelines[0].moments[0].step: required"},
         {R"({"settings": {"loadingImageAlpha": 300}})", "settings.loadingImageAlpha: must be 0..255"},
-        {R"({"settings": {"loadingImage": "missing.png"}})", "settings.loadingImage: file not found: missing.png"},
+        {R"({"settings": {"loadingImage": "missing.png"}})",
+         "settings.loadingImage: file not found: missing.png"},
         {R"({"help": {"text": "info.rtf"}})", "help.text: file not found: info.rtf"},
         {R"({"guid": "0123"})", "guid: expected 32 hexadecimal digits"},
         {R"({"constants": [{"name": "A"}]})", "constants[0].value: required"},
@@ -108,7 +116,8 @@ TEST(PackErrors, ManifestFaultsNameTheirPath) {
         {R"({"includedFiles": [{"exportKind": 2}]})", "includedFiles[0].name: required"},
         {R"({"extensions": [{"name": "e", "files": [{"name": "a", "functions": [{"name": "f", "id": 3},
              {"name": "g", "id": 3}]}]}]})",
-         "extensions[0].files[0].functions[1].id: id 3 is already used by extensions[0].files[0].functions[0]"},
+         "extensions[0].files[0].functions[1].id: id 3 is already used by "
+         "extensions[0].files[0].functions[0]"},
         {R"({"extensions": [{"name": "e", "files": [{"name": "a", "kind": "none", "file": "a"}]}]})",
          "extensions[0].files[0].file: a file of kind none carries no data"},
     };

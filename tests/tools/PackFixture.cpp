@@ -15,7 +15,8 @@ TBitmap32 MakeImage(int w, int h, const std::function<RColor(int x, int y)>& col
         for (int x = 0; x < w; ++x) {
             const RColor c = color(x, y);
             std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                             static_cast<std::size_t>(x)) * 4];
+                                             static_cast<std::size_t>(x)) *
+                                            4];
             p[0] = c.b;
             p[1] = c.g;
             p[2] = c.r;
@@ -26,8 +27,10 @@ TBitmap32 MakeImage(int w, int h, const std::function<RColor(int x, int y)>& col
 }
 
 RColor PixelAt(const TBitmap32& image, int x, int y) {
-    const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                                           static_cast<std::size_t>(x)) * 4];
+    const std::uint8_t* p =
+        &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                       static_cast<std::size_t>(x)) *
+                      4];
     return RColor{p[2], p[1], p[0], p[3]};
 }
 
@@ -55,7 +58,9 @@ void TempProject::WriteBytes(const std::string& name, const std::vector<std::uin
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void TempProject::WritePng(const std::string& name, const TBitmap32& image) const { WriteBytes(name, EncodePng(image)); }
+void TempProject::WritePng(const std::string& name, const TBitmap32& image) const {
+    WriteBytes(name, EncodePng(image));
+}
 
 RPackRun RunPack(const std::vector<std::string>& args) {
     std::vector<std::string> storage;
@@ -94,7 +99,8 @@ std::vector<std::uint8_t> ReadAll(const std::string& path) {
     LoadObserver observer;
     const LoadResult result = ReadGameData(file, game, observer);
     if (result.status != LoadStatus::Ok)
-        return ::testing::AssertionFailure() << "reading the game data failed: " << static_cast<int>(result.status);
+        return ::testing::AssertionFailure()
+               << "reading the game data failed: " << static_cast<int>(result.status);
     return ::testing::AssertionSuccess();
 }
 

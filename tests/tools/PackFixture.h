@@ -3,8 +3,8 @@
 // point and read back with the game data reader.
 
 #include "common/Bitmap32.h"
-#include <gtest/gtest.h>
 #include "data/GameData.h"
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>

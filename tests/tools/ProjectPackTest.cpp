@@ -15,15 +15,16 @@ using test::RColor;
 using test::TempProject;
 
 // The resource at index i, or an empty one (and a failure) when the slot is empty.
-template <class T>
-const T& Res(const CResourceList<T>& list, int i) {
+template <class T> const T& Res(const CResourceList<T>& list, int i) {
     if (const T* p = list.Get(i)) return *p;
     ADD_FAILURE() << "no resource at " << i;
     static const T empty{};
     return empty;
 }
 
-std::string Text(const std::vector<std::uint8_t>& bytes) { return test::Text(bytes); }
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+    return test::Text(bytes);
+}
 
 // A 4 x 2 frame: a red left half, a transparent right half, with a green marker pixel at
 // (tag, 1) so frames can be told apart.
@@ -92,7 +93,9 @@ TEST(ProjectPack, SpritesFromFramesAndStripsWithTheirMasks) {
 
 TEST(ProjectPack, BackgroundsAndSounds) {
     TempProject p;
-    const TBitmap32 sky = MakeImage(3, 2, [](int x, int y) { return RColor{10, static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 90), 255}; });
+    const TBitmap32 sky = MakeImage(3, 2, [](int x, int y) {
+        return RColor{10, static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 90), 255};
+    });
     p.WritePng("img/sky.png", sky);
     p.Write("snd/coin.wav", "RIFF....WAVEfmt ");
     p.Write("music.mid", "MThd");
@@ -301,10 +304,10 @@ TEST(ProjectPack, ObjectsWithEventsOfEveryKindAndTheirActions) {
         int kind, number;
         std::string code;
     } codeEvents[] = {
-        {ev_create, 0, "hp = 3;"},          {ev_alarm, 3, "instance_destroy();"}, {ev_step, 1, "x += 1;"},
-        {ev_keyboard, 37, "x -= 4;"},       {ev_keypress, 32, "jump = true;"},   {ev_keyrelease, 65, "a = 0;"},
-        {ev_mouse, 4, "clicked = 1;"},      {ev_other, 4, "started = 1;"},       {ev_other, 12, "u = 2;"},
-        {ev_draw, 0, "draw_self();"},       {ev_trigger, 0, "opened = 1;"},
+        {ev_create, 0, "hp = 3;"},     {ev_alarm, 3, "instance_destroy();"}, {ev_step, 1, "x += 1;"},
+        {ev_keyboard, 37, "x -= 4;"},  {ev_keypress, 32, "jump = true;"},    {ev_keyrelease, 65, "a = 0;"},
+        {ev_mouse, 4, "clicked = 1;"}, {ev_other, 4, "started = 1;"},        {ev_other, 12, "u = 2;"},
+        {ev_draw, 0, "draw_self();"},  {ev_trigger, 0, "opened = 1;"},
     };
     for (const auto& e : codeEvents) {
         const CEvent* event = player.FindEvent(e.kind, e.number);
@@ -480,7 +483,9 @@ TEST(ProjectPack, RoomsWithLayersViewsInstancesAndTiles) {
 
 TEST(ProjectPack, GameSettingsInformationAndSmallSections) {
     TempProject p;
-    p.WritePng("loading.png", MakeImage(6, 4, [](int x, int) { return RColor{static_cast<std::uint8_t>(x * 40), 0, 0, 255}; }));
+    p.WritePng("loading.png", MakeImage(6, 4, [](int x, int) {
+                   return RColor{static_cast<std::uint8_t>(x * 40), 0, 0, 255};
+               }));
     p.WritePng("bar.png", MakeImage(8, 2, [](int, int) { return RColor{0, 0, 255, 255}; }));
     p.Write("info.txt", "Collect {coins}\nand win\\");
     p.Write("readme.txt", "hello");
@@ -521,8 +526,8 @@ TEST(ProjectPack, GameSettingsInformationAndSmallSections) {
     CGameData game;
     ASSERT_TRUE(test::PackAndRead(p, game));
     EXPECT_EQ(game.gameId, 4242);
-    EXPECT_EQ(game.guid, (std::array<std::uint8_t, 16>{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99,
-                                                       0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff}));
+    EXPECT_EQ(game.guid, (std::array<std::uint8_t, 16>{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88,
+                                                       0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff}));
     EXPECT_TRUE(game.debugMode);
 
     const GameSettings& s = game.settings;
@@ -623,7 +628,8 @@ TEST(ProjectPack, GameSettingsInformationAndSmallSections) {
     EXPECT_EQ(Text(package.files[1].contents), "ELF");
     EXPECT_EQ(package.files[2].kind, kExtNoData);
 
-    EXPECT_EQ(game.libraryInitCodes, (std::vector<std::string>{"lib_init = 1;", "#define double\rreturn argument0 * 2;\r"}));
+    EXPECT_EQ(game.libraryInitCodes,
+              (std::vector<std::string>{"lib_init = 1;", "#define double\rreturn argument0 * 2;\r"}));
     // Without an order the rooms play as listed, empty slots left out.
     EXPECT_EQ(game.roomOrder, (std::vector<std::int32_t>{0, 2}));
 }

@@ -84,7 +84,8 @@ struct RRenderedGlyph {
     std::vector<std::uint8_t> coverage; // b * rows bytes
 };
 
-bool RenderGlyph(FT_Face face, char32_t ch, bool emboldenSynthetic, bool slantSynthetic, RRenderedGlyph& out) {
+bool RenderGlyph(FT_Face face, char32_t ch, bool emboldenSynthetic, bool slantSynthetic,
+                 RRenderedGlyph& out) {
     const FT_UInt index = FT_Get_Char_Index(face, ch);
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
     FT_GlyphSlot slot = face->glyph;
@@ -169,7 +170,8 @@ bool RasterizeFont(const RFontRequest& request, RFontSheet& sheet, std::string& 
     std::vector<RRenderedGlyph> rendered(static_cast<std::size_t>(request.last - request.first + 1));
     for (int c = request.first; c <= request.last; ++c) {
         RRenderedGlyph& g = rendered[static_cast<std::size_t>(c - request.first)];
-        if (!RenderGlyph(face.get(), codePage[static_cast<std::size_t>(c)], emboldenSynthetic, slantSynthetic, g))
+        if (!RenderGlyph(face.get(), codePage[static_cast<std::size_t>(c)], emboldenSynthetic, slantSynthetic,
+                         g))
             g = RRenderedGlyph{};
         RGlyphCell& cell = sheet.glyphs[static_cast<std::size_t>(c)];
         // The cell is one column wider than the glyph's black box, the shift is its left
@@ -222,7 +224,8 @@ bool RasterizeFont(const RFontRequest& request, RFontSheet& sheet, std::string& 
                 if (sx >= width) break; // a glyph wider than the whole sheet is cut
                 sheet.alpha[static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) +
                             static_cast<std::size_t>(sx)] =
-                    g.coverage[static_cast<std::size_t>(gy) * static_cast<std::size_t>(g.b) + static_cast<std::size_t>(gx)];
+                    g.coverage[static_cast<std::size_t>(gy) * static_cast<std::size_t>(g.b) +
+                               static_cast<std::size_t>(gx)];
             }
         }
     }
