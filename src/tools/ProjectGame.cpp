@@ -435,7 +435,8 @@ bool LoadProject(const std::filesystem::path& folder, CGameData& game, std::stri
     text.assign(file.Bytes().begin(), file.Bytes().end());
     Json manifest;
     try {
-        manifest = Json::parse(text);
+        // Comments (// and /* */) are allowed, so authors can explain their manifest.
+        manifest = Json::parse(text, nullptr, true, true);
     } catch (const Json::parse_error& e) {
         // The library's message begins with its own error id in brackets; the rest tells
         // the line and column.

@@ -149,7 +149,8 @@ TEST(ProjectPack, PathsScriptsAndTimeLines) {
     p.Write("scr_add.txt", "return argument0 + argument1;\n");
     p.Write("tick.txt", "ticks += 1;");
     p.Manifest(R"({
-      "paths": [
+      // Comments are allowed in the manifest.
+      "paths": [ /* two paths */
         {"name": "pth_default"},
         {"name": "pth_loop", "kind": "smooth", "closed": false, "precision": 8,
          "points": [[0, 0], [10.5, 20, 50], {"x": 3, "y": 4}]}
