@@ -232,7 +232,9 @@ void ReadRef(ProjectContext& ctx, const Json& v, std::string_view path, Resource
         return;
     }
     if (!v.is_string()) {
-        ctx.Fail(path, "expected a " + std::string(ProjectContext::KindName(kind)) + " name");
+        const std::string_view name = ProjectContext::KindName(kind);
+        const bool vowel = name.find_first_of("aeiou") == 0;
+        ctx.Fail(path, std::string(vowel ? "expected an " : "expected a ") + std::string(name) + " name or index");
         return;
     }
     const std::string& name = v.get_ref<const std::string&>();

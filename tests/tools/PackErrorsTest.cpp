@@ -44,7 +44,7 @@ TEST(PackErrors, ManifestFaultsNameTheirPath) {
         {R"({"sprites": [{"name": "s", "tolerance": 256}]})", "sprites[0].tolerance: must be 0..255"},
         {R"({"objects": [{"name": "o", "sprite": "ghost"}]})",
          "objects[0].sprite: no sprite named \"ghost\""},
-        {R"({"objects": [{"name": "o", "parent": true}]})", "objects[0].parent: expected a object name"},
+        {R"({"objects": [{"name": "o", "parent": true}]})", "objects[0].parent: expected an object name or index"},
         {R"({"objects": [{"name": "o", "depth": "deep"}]})", "objects[0].depth: expected an integer"},
         {R"({"objects": [{"name": "o", "depth": 1.5}]})", "objects[0].depth: expected an integer"},
         {R"({"objects": [{"name": "o", "solid": 1}]})", "objects[0].solid: expected true or false"},
