@@ -33,10 +33,9 @@ private:
     std::uint32_t m_state;
 };
 
-// 0 <= 4 * count <= what remains: a filler count that may be skipped. Anything else means the
-// data is damaged and sets the stream's error.
-bool SkipFiller(CStream& s) {
-    const std::int32_t count = s.ReadInt();
+// Skips count filler words when 0 <= 4 * count <= what remains. Anything else means the data
+// is damaged and sets the stream's error.
+bool SkipFiller(CStream& s, std::int32_t count) {
     if (s.err()) return false;
     if (count < 0 || static_cast<std::size_t>(count) > s.Remaining() / 4) {
         s.SetError();
@@ -254,7 +253,7 @@ LoadStatus ReadSection(int index, CStream& s, CGameData& game, const RReadContex
 LoadStatus ReadGameBody(CStream& file, CGameData& game, const LoadObserver& observer) {
     CStream body = DescrambleBody(file);
     if (file.err()) return LoadStatus::Corrupted;
-    if (!SkipFiller(body)) return LoadStatus::Corrupted;
+    if (!SkipFiller(body, body.ReadInt())) return LoadStatus::Corrupted;
     game.reserved = body.ReadBool();
     game.gameId = body.ReadInt();
     body.ReadBytes(game.guid.data(), game.guid.size());
@@ -379,10 +378,12 @@ LoadResult ReadGameData(CStream& file, CGameData& game, const LoadObserver& obse
 // ---- body scrambling --------------------------------------------------------------------------
 
 CStream DescrambleBody(CStream& s) {
-    if (!SkipFiller(s)) return {};
+    const std::int32_t c1 = s.ReadInt();
+    const std::int32_t c2 = s.ReadInt();
+    if (!SkipFiller(s, c1)) return {};
     std::array<std::uint8_t, 256> table{};
     s.ReadBytes(table.data(), table.size());
-    if (!SkipFiller(s)) return {};
+    if (!SkipFiller(s, c2)) return {};
     const std::int32_t n = s.ReadInt();
     if (s.err()) return {};
     if (n < 0 || static_cast<std::size_t>(n) > s.Remaining()) {
