@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace velto {
@@ -34,46 +35,75 @@ private:
     std::uint32_t m_state;
 };
 
-void Load(std::vector<std::uint8_t> bytes, std::map<LoadStatus, int>& seen) {
-    CStream file(std::move(bytes));
-    CGameData game;
-    LoadObserver observer;
-    observer.context.showMessage = [](const std::string&) {};
-    const LoadResult r = ReadGameData(file, game, observer);
-    ++seen[r.status];
-}
+// Loads damaged copies of one game file. The copies reuse one buffer, so that thousands of
+// loads of a file of 700 KB stay quick under the sanitizers.
+class DamageRunner {
+public:
+    explicit DamageRunner(const CGameData& game)
+        : m_file(fixture::GameFile(game)), m_header(fixture::HeaderBytes(game)), m_body(fixture::BodyBytes(game)) {}
 
-TEST(DamagedGameData, EveryTruncationAndByteChangeEndsWithAStatus) {
-    const CGameData game = fixture::FullGame();
-    const std::vector<std::uint8_t> file = fixture::GameFile(game);
-    const std::vector<std::uint8_t> header = fixture::HeaderBytes(game);
-    const std::vector<std::uint8_t> body = fixture::BodyBytes(game);
-    const std::size_t data = fixture::kFixtureDataPosition;
+    std::size_t FileSize() const { return m_file.size(); }
+    std::size_t HeaderEnd() const { return fixture::kFixtureDataPosition + 4 + m_header.size(); }
+    const std::vector<std::uint8_t>& Body() const { return m_body; }
+
+    // The stored file cut at end, or damaged by edit.
+    void LoadFile(std::size_t end, const std::function<void(std::vector<std::uint8_t>&)>& edit = {}) {
+        m_work.assign(m_file.begin(), m_file.begin() + static_cast<std::ptrdiff_t>(end));
+        if (edit) edit(m_work);
+        CStream file(std::move(m_work));
+        Load(file);
+    }
+
+    // The stored header followed by this decoded body, scrambled.
+    void LoadBody(const std::vector<std::uint8_t>& body) {
+        m_work.assign(m_file.begin(), m_file.begin() + static_cast<std::ptrdiff_t>(HeaderEnd()));
+        CStream file(std::move(m_work));
+        file.Seek(file.Size());
+        ScrambleBody(file, body, 1);
+        Load(file);
+    }
+
     std::map<LoadStatus, int> seen;
 
-    // Cut everywhere in the header, then every few bytes to the end.
-    for (std::size_t end = data; end < file.size(); end += end < data + header.size() + 300 ? 1 : 13)
-        Load(std::vector<std::uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(end)), seen);
+private:
+    void Load(CStream& file) {
+        CGameData game;
+        LoadObserver observer;
+        observer.context.showMessage = [](const std::string&) {};
+        ++seen[ReadGameData(file, game, observer).status];
+        m_work = file.TakeBytes(); // keep the buffer for the next copy
+    }
+
+    std::vector<std::uint8_t> m_file, m_header, m_body, m_work;
+};
+
+TEST(DamagedGameData, EveryTruncationAndByteChangeEndsWithAStatus) {
+    DamageRunner runner(fixture::FullGame());
+    const std::size_t data = fixture::kFixtureDataPosition;
+
+    // Cut everywhere in the header and the start of the body, then every few bytes.
+    for (std::size_t end = data; end < runner.FileSize(); end += end < runner.HeaderEnd() + 300 ? 1 : 13)
+        runner.LoadFile(end);
 
     // Damage the file as stored, and the decoded body before it is scrambled, so that the
     // changes reach the sections' own fields.
     Mutator m(2024);
-    for (int i = 0; i < 1500; ++i) {
-        std::vector<std::uint8_t> bytes = file;
-        for (std::uint32_t k = 0, n = 1 + m.Next() % 3; k < n; ++k) m.Damage(bytes, data);
-        Load(std::move(bytes), seen);
-    }
+    for (int i = 0; i < 1500; ++i)
+        runner.LoadFile(runner.FileSize(), [&m, data](std::vector<std::uint8_t>& bytes) {
+            for (std::uint32_t k = 0, n = 1 + m.Next() % 3; k < n; ++k) m.Damage(bytes, data);
+        });
     for (int i = 0; i < 3000; ++i) {
-        std::vector<std::uint8_t> changed = body;
+        std::vector<std::uint8_t> changed = runner.Body();
         for (std::uint32_t k = 0, n = 1 + m.Next() % 3; k < n; ++k) m.Damage(changed, 0);
-        Load(fixture::GameFileFromParts(header, changed), seen);
+        runner.LoadBody(changed);
     }
 
     // The damage reached every kind of outcome, so the loops exercised the checks.
-    EXPECT_GT(seen[LoadStatus::Ok], 0);
-    EXPECT_GT(seen[LoadStatus::Corrupted], 0);
-    EXPECT_GT(seen[LoadStatus::ResourceData], 0);
-    EXPECT_GT(seen[LoadStatus::WrongVersion], 0);
+    EXPECT_GT(runner.seen[LoadStatus::Ok], 0);
+    EXPECT_GT(runner.seen[LoadStatus::Corrupted], 0);
+    EXPECT_GT(runner.seen[LoadStatus::ResourceData], 0);
+    EXPECT_GT(runner.seen[LoadStatus::WrongVersion], 0);
+    EXPECT_GT(runner.seen[LoadStatus::NotValid], 0);
 }
 
 } // namespace
