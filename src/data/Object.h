@@ -6,6 +6,7 @@
 #include "data/Stream.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +26,7 @@ public:
     bool mayBeRelative = false;
     bool isQuestion = false;
     bool usesAppliesTo = false;
-    int executeType = 0; // 0 nothing, 1 call a function, 2 run code
+    int executeType = 0;      // 0 nothing, 1 call a function, 2 run code
     std::string functionName; // as stored; resolved into functionIndex
     int functionIndex = -1;
     std::string code;
@@ -35,11 +36,14 @@ public:
     bool relative = false;
     std::array<std::string, limits::kMaxActionArguments> argumentText;
     bool isNot = false; // the NOT box of a question ("not" is a C++ keyword)
-    // How many argument kinds and values the record stored (each at most 8).
+    // How many argument kinds and values the record stored (each at most 8); the writer
+    // stores exactly that many, so a builder sets them along with the arguments.
     int storedKindCount = 0;
     int storedValueCount = 0;
 
-    // False on a wrong version or counts outside 0..8.
+    // Resets the action, then reads the record and resolves the function name through
+    // ctx.resolveFunction; an unknown function of an action that calls one (executeType 1) is
+    // announced through ctx.showMessage. False on a wrong version or counts outside 0..8.
     bool ReadAction(CStream& s, const RReadContext& ctx);
     void WriteAction(CStream& s) const;
 };
@@ -49,6 +53,8 @@ public:
     std::vector<std::unique_ptr<CAction>> actions;
 
     int ActionCount() const { return static_cast<int>(actions.size()); }
+    // Appends the actions of the record; false on a wrong version, a count that cannot fit
+    // into what remains, or a rejected action.
     bool ReadEvent(CStream& s, const RReadContext& ctx);
     void WriteEvent(CStream& s) const;
 };
@@ -76,14 +82,25 @@ public:
     // Number of stored event entries over all kinds.
     int EventCount() const;
 
+    // False on a wrong version, an event kind above 11 or a rejected event.
     bool ReadObject(CStream& s, const RReadContext& ctx);
     void WriteObject(CStream& s) const;
 };
 
 // Event kinds.
 enum : int {
-    ev_create = 0, ev_destroy = 1, ev_alarm = 2, ev_step = 3, ev_collision = 4, ev_keyboard = 5,
-    ev_mouse = 6, ev_other = 7, ev_draw = 8, ev_keypress = 9, ev_keyrelease = 10, ev_trigger = 11
+    ev_create = 0,
+    ev_destroy = 1,
+    ev_alarm = 2,
+    ev_step = 3,
+    ev_collision = 4,
+    ev_keyboard = 5,
+    ev_mouse = 6,
+    ev_other = 7,
+    ev_draw = 8,
+    ev_keypress = 9,
+    ev_keyrelease = 10,
+    ev_trigger = 11
 };
 
 // Display name of an event (kind, number) for messages. objectName and triggerName give

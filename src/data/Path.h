@@ -25,8 +25,11 @@ public:
     std::vector<RShapePoint> shape; // computed
     double length = 0;              // computed
 
+    // Resets the path, then reads the path record and computes the shape; false on a wrong
+    // version or a point count that cannot be there. The precision is bounded to 0..8.
     bool ReadPath(CStream& s);
     void WritePath(CStream& s) const;
+    // Rebuilds shape and length from the control points.
     void ComputeShape();
 
     // Control point i, or (0, 0, 1) outside the points.
@@ -34,9 +37,13 @@ public:
     // The point at relative position t (0..1) along the shape.
     RPathPoint PathPoint(double t) const;
 
+    // Every change below recomputes the shape. A kind other than 0 or 1 becomes 0; the
+    // precision is clamped to 0..8; positions out of range change nothing (an insertion may
+    // be at the end).
     void SetKind(int k);
     void SetClosed(bool b);
     void SetPrecision(int p);
+    // Appends a point and returns its index.
     int AddPoint(double x, double y, double speed);
     void InsertPoint(int i, double x, double y, double speed);
     void ChangePoint(int i, double x, double y, double speed);
@@ -49,6 +56,7 @@ public:
     void Flip();
     void Reverse();
     void Append(const CPath& other);
+    // Copies kind, closed, precision and points; assigning a path to itself does nothing.
     void Assign(const CPath& other);
 };
 

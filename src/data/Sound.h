@@ -26,8 +26,12 @@ public:
     int sample = -1;
     std::string tempFile;
 
+    // Resets every field to its default, then reads the sound record; false on a wrong version.
     bool ReadSound(CStream& s);
     void WriteSound(CStream& s) const;
+    // fileType when it is a dot followed by 1 to 8 ASCII letters or digits, else empty: the
+    // only form that may become part of a temporary file's name.
+    std::string SafeFileType() const;
 };
 
 } // namespace velto
