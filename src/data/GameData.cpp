@@ -1,6 +1,7 @@
 #include "data/GameData.h"
 
 #include <algorithm>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -12,6 +13,8 @@ constexpr std::int32_t kSectionVersion = 800;
 constexpr std::int32_t kHelpVersion = 800;
 constexpr std::int32_t kLibraryInitVersion = 500;
 constexpr std::int32_t kRoomOrderVersion = 700;
+// The largest extension function id whose reference (id + 500000) is still an int.
+constexpr int kMaxExtensionId = std::numeric_limits<int>::max() - kExtensionFunctionBase;
 
 // ---- the writer's pseudo-random numbers ---------------------------------------------------
 //
@@ -266,7 +269,9 @@ LoadStatus ReadGameBody(CStream& file, CGameData& game, const LoadObserver& obse
     ctx.backgrounds = &game.backgrounds;
     ctx.resolveFunction = [&game, builtIn = observer.context.resolveFunction](const std::string& name) -> std::optional<int> {
         if (const int script = game.scripts.Find(name); script >= 0) return script + kScriptFunctionBase;
-        if (const auto id = FindExtensionFunction(game.packages, name)) return *id + kExtensionFunctionBase;
+        // An id too large for a function reference cannot be called; it stays unresolved.
+        if (const auto id = FindExtensionFunction(game.packages, name); id && *id <= kMaxExtensionId)
+            return *id + kExtensionFunctionBase;
         if (builtIn) return builtIn(name);
         return std::nullopt;
     };

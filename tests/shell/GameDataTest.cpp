@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <utility>
 
 namespace velto {
@@ -87,6 +88,18 @@ TEST(GameData, ActionFunctionsResolveToScriptsThenExtensionsThenBuiltIns) {
     CGameData plain;
     ASSERT_EQ(Read(fixture::GameFile(fixture::FullGame()), plain).status, LoadStatus::Ok);
     EXPECT_EQ(plain.objects.Get(0)->FindEvent(ev_create, 0)->actions[2]->functionIndex, kExtensionFunctionBase + 3);
+}
+
+TEST(GameData, ExtensionIdsBeyondFunctionReferencesStayUnresolved) {
+    CGameData source = fixture::FullGame();
+    source.packages[0].files[0].functions[0].id = std::numeric_limits<int>::max();
+    CGameData game;
+    std::vector<std::string> messages;
+    LoadObserver observer;
+    observer.context.showMessage = [&](const std::string& text) { messages.push_back(text); };
+    ASSERT_EQ(Read(fixture::GameFile(source), game, observer).status, LoadStatus::Ok);
+    EXPECT_EQ(game.objects.Get(0)->FindEvent(ev_create, 0)->actions[2]->functionIndex, -1);
+    EXPECT_EQ(messages, std::vector<std::string>{"Failed to locate action function ext_add"});
 }
 
 TEST(GameData, MarkerSearch) {
