@@ -182,7 +182,8 @@ LoadStatus ReadRoomOrder(CStream& s, CGameData& game) {
 }
 
 // The first extension function with exactly this name, in package, file and function order.
-std::optional<int> FindExtensionFunction(const std::vector<CExtensionPackage>& packages, const std::string& name) {
+std::optional<int> FindExtensionFunction(const std::vector<CExtensionPackage>& packages,
+                                         const std::string& name) {
     for (const CExtensionPackage& package : packages)
         for (const CExtensionFile& file : package.files)
             for (const CExtensionFunction& function : file.functions)
@@ -197,11 +198,21 @@ struct Section {
 
 // The sections in file order with what the loading window shows before each.
 constexpr Section kSections[] = {
-    {0, "Loading extension packages"}, {5, "Loading triggers"},      {6, "Loading constants"},
-    {7, "Loading sounds"},             {10, "Loading sprites"},      {23, "Loading backgrounds"},
-    {30, "Loading paths"},             {32, "Loading scripts"},      {34, "Loading fonts"},
-    {36, "Loading time lines"},        {38, "Loading objects"},      {40, "Loading rooms"},
-    {43, "Loading included files"},    {45, "Loading help"},         {47, "Loading library init code"},
+    {0, "Loading extension packages"},
+    {5, "Loading triggers"},
+    {6, "Loading constants"},
+    {7, "Loading sounds"},
+    {10, "Loading sprites"},
+    {23, "Loading backgrounds"},
+    {30, "Loading paths"},
+    {32, "Loading scripts"},
+    {34, "Loading fonts"},
+    {36, "Loading time lines"},
+    {38, "Loading objects"},
+    {40, "Loading rooms"},
+    {43, "Loading included files"},
+    {45, "Loading help"},
+    {47, "Loading library init code"},
     {49, "Loading room order"},
 };
 
@@ -220,7 +231,8 @@ LoadStatus ReadSection(int index, CStream& s, CGameData& game, const RReadContex
     case 4:
         return ReadListSection(s, game.sprites, [](CSprite& r, CStream& b) { return r.ReadSprite(b); });
     case 5:
-        return ReadListSection(s, game.backgrounds, [](CBackground& r, CStream& b) { return r.ReadBackground(b); });
+        return ReadListSection(s, game.backgrounds,
+                               [](CBackground& r, CStream& b) { return r.ReadBackground(b); });
     case 6:
         return ReadListSection(s, game.paths, [](CPath& r, CStream& b) { return r.ReadPath(b); });
     case 7:
@@ -231,7 +243,8 @@ LoadStatus ReadSection(int index, CStream& s, CGameData& game, const RReadContex
         return ReadListSection(s, game.timelines,
                                [&ctx](CTimeLine& r, CStream& b) { return r.ReadTimeLine(b, ctx); });
     case 10:
-        return ReadListSection(s, game.objects, [&ctx](CObject& r, CStream& b) { return r.ReadObject(b, ctx); });
+        return ReadListSection(s, game.objects,
+                               [&ctx](CObject& r, CStream& b) { return r.ReadObject(b, ctx); });
     case 11: {
         const LoadStatus st =
             ReadListSection(s, game.rooms, [&ctx](CRoom& r, CStream& b) { return r.ReadRoom(b, ctx); });
@@ -267,7 +280,8 @@ LoadStatus ReadGameBody(CStream& file, CGameData& game, const LoadObserver& obse
     // objects, so both lists are complete when actions are read.
     RReadContext ctx = observer.context;
     ctx.backgrounds = &game.backgrounds;
-    ctx.resolveFunction = [&game, builtIn = observer.context.resolveFunction](const std::string& name) -> std::optional<int> {
+    ctx.resolveFunction =
+        [&game, builtIn = observer.context.resolveFunction](const std::string& name) -> std::optional<int> {
         if (const int script = game.scripts.Find(name); script >= 0) return script + kScriptFunctionBase;
         // An id too large for a function reference cannot be called; it stays unresolved.
         if (const auto id = FindExtensionFunction(game.packages, name); id && *id <= kMaxExtensionId)
@@ -374,7 +388,8 @@ LoadResult ReadGameData(CStream& file, CGameData& game, const LoadObserver& obse
     game.d3dxName = file.ReadString();
     game.d3dxLibrary = file.ReadCompressedBlock().TakeBytes();
     if (file.err()) return {LoadStatus::Corrupted, false};
-    if (observer.d3dx && !observer.d3dx(game.d3dxName, game.d3dxLibrary)) return {LoadStatus::ResourceData, true};
+    if (observer.d3dx && !observer.d3dx(game.d3dxName, game.d3dxLibrary))
+        return {LoadStatus::ResourceData, true};
 
     result.status = ReadGameBody(file, game, observer);
     return result;
@@ -482,8 +497,10 @@ void WriteGameBody(CStream& body, const CGameData& game) {
     body.WriteInt(static_cast<std::int32_t>(game.includedFiles.size()));
     for (const auto& file : game.includedFiles) {
         CStream block;
-        if (file) file->WriteDataFile(block);
-        else CDataFile().WriteDataFile(block);
+        if (file)
+            file->WriteDataFile(block);
+        else
+            CDataFile().WriteDataFile(block);
         body.WriteCompressedBlock(block);
     }
 

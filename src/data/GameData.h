@@ -90,11 +90,11 @@ public:
 // How reading the game data ended.
 enum class LoadStatus {
     Ok,
-    NotValid,      // no marker
-    WrongVersion,  // header version not 800
-    ResourceData,  // a reader rejected its record (wrong version, bad count, ...)
-    PackageError,  // the extension packages section failed ("Error in loading extension packages.")
-    Corrupted,     // read past the end, damaged compressed block, rejected bitmap
+    NotValid,     // no marker
+    WrongVersion, // header version not 800
+    ResourceData, // a reader rejected its record (wrong version, bad count, ...)
+    PackageError, // the extension packages section failed ("Error in loading extension packages.")
+    Corrupted,    // read past the end, damaged compressed block, rejected bitmap
 };
 
 // Progress and side effects of loading, supplied by the runner's shell.

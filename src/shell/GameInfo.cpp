@@ -65,8 +65,7 @@ public:
     std::string Text(std::string_view bytes) const { return CodePageToUtf8(bytes, m_codepage); }
 
     // One entry per existing slot: index and name, then what describe adds.
-    template <class T, class Describe>
-    Json List(const CResourceList<T>& list, Describe describe) const {
+    template <class T, class Describe> Json List(const CResourceList<T>& list, Describe describe) const {
         Json array = Json::array();
         for (int i = 0; i < list.Count(); ++i) {
             const T* r = list.Get(i);
@@ -96,10 +95,18 @@ std::string GameInfoJson(const CGameData& game, int codepage) {
     j["settings"] = SettingsJson(game.settings);
 
     const GameHelp& h = game.help;
-    j["help"] = {{"backgroundColor", h.backgroundColor}, {"embed", h.embed}, {"caption", w.Text(h.caption)},
-                 {"left", h.left},           {"top", h.top},       {"width", h.width},
-                 {"height", h.height},       {"border", h.border}, {"sizeable", h.sizeable},
-                 {"stayOnTop", h.stayOnTop}, {"pause", h.pause},   {"text_size", h.text.size()}};
+    j["help"] = {{"backgroundColor", h.backgroundColor},
+                 {"embed", h.embed},
+                 {"caption", w.Text(h.caption)},
+                 {"left", h.left},
+                 {"top", h.top},
+                 {"width", h.width},
+                 {"height", h.height},
+                 {"border", h.border},
+                 {"sizeable", h.sizeable},
+                 {"stayOnTop", h.stayOnTop},
+                 {"pause", h.pause},
+                 {"text_size", h.text.size()}};
     j["library_init_codes"] = game.libraryInitCodes.size();
     j["room_order"] = game.roomOrder;
 
@@ -141,7 +148,8 @@ std::string GameInfoJson(const CGameData& game, int codepage) {
         e["first"] = f.first;
         e["last"] = f.last;
     });
-    j["timelines"] = w.List(game.timelines, [](const CTimeLine& t, Json& e) { e["moments"] = t.moments.size(); });
+    j["timelines"] =
+        w.List(game.timelines, [](const CTimeLine& t, Json& e) { e["moments"] = t.moments.size(); });
     j["objects"] = w.List(game.objects, [](const CObject& o, Json& e) {
         e["sprite"] = o.spriteIndex;
         e["solid"] = o.solid;
@@ -167,7 +175,8 @@ std::string GameInfoJson(const CGameData& game, int codepage) {
     });
 
     Json constants = Json::array();
-    for (const RConstant& c : game.constants) constants.push_back({{"name", w.Text(c.name)}, {"value", w.Text(c.value)}});
+    for (const RConstant& c : game.constants)
+        constants.push_back({{"name", w.Text(c.name)}, {"value", w.Text(c.value)}});
     j["constants"] = std::move(constants);
 
     Json files = Json::array();
@@ -178,7 +187,8 @@ std::string GameInfoJson(const CGameData& game, int codepage) {
     j["included_files"] = std::move(files);
 
     Json packages = Json::array();
-    for (const CExtensionPackage& p : game.packages) packages.push_back({{"name", w.Text(p.name)}, {"files", p.files.size()}});
+    for (const CExtensionPackage& p : game.packages)
+        packages.push_back({{"name", w.Text(p.name)}, {"files", p.files.size()}});
     j["extension_packages"] = std::move(packages);
 
     // Every text went through the code page, so it is valid UTF-8; replace keeps dump from throwing anyway.

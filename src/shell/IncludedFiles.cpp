@@ -111,6 +111,8 @@ bool RemoveIncludedFiles(CIncludedFileList& files, const std::string& tempDir) {
     return true;
 }
 
-void ClearIncludedFiles(CIncludedFileList& files) { files.clear(); }
+void ClearIncludedFiles(CIncludedFileList& files) {
+    files.clear();
+}
 
 } // namespace velto

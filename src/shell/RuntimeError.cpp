@@ -12,7 +12,9 @@ RuntimeErrorHandler& Handler() {
 }
 } // namespace
 
-void SetRuntimeErrorHandler(RuntimeErrorHandler handler) { Handler() = std::move(handler); }
+void SetRuntimeErrorHandler(RuntimeErrorHandler handler) {
+    Handler() = std::move(handler);
+}
 
 void ReportRuntimeError(std::string_view message, bool fatal) {
     if (Handler()) {

@@ -7,7 +7,11 @@ namespace {
 bool g_secureMode = false;
 } // namespace
 
-bool SecureMode() { return g_secureMode; }
-void SetSecureMode(bool on) { g_secureMode = on; }
+bool SecureMode() {
+    return g_secureMode;
+}
+void SetSecureMode(bool on) {
+    g_secureMode = on;
+}
 
 } // namespace velto

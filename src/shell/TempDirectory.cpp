@@ -29,7 +29,8 @@ std::uint32_t KernelRandom() {
     // Without the kernel source, mix the clock with a counter; still never the game's generator.
     static std::uint32_t counter = 0;
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return static_cast<std::uint32_t>(ticks) * 2654435761u + ++counter * 40503u + static_cast<std::uint32_t>(getpid());
+    return static_cast<std::uint32_t>(ticks) * 2654435761u + ++counter * 40503u +
+           static_cast<std::uint32_t>(getpid());
 }
 
 // The first line of "tempdir.txt" in the folder, without its line end; none without the file.
@@ -83,9 +84,13 @@ void RemoveEntries(int dirFd, int depth) {
 
 TempDirectory::TempDirectory() : m_random(KernelRandom) {}
 TempDirectory::TempDirectory(RandomSource random) : m_random(std::move(random)) {}
-TempDirectory::~TempDirectory() { Delete(); }
+TempDirectory::~TempDirectory() {
+    Delete();
+}
 
-std::uint32_t TempDirectory::Number() { return m_random() % kNameNumbers; }
+std::uint32_t TempDirectory::Number() {
+    return m_random() % kNameNumbers;
+}
 
 bool TempDirectory::Create(const std::string& gameFolder) {
     Delete();

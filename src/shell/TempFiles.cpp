@@ -21,7 +21,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-bool InstallD3dx(const std::string& name, const std::vector<std::uint8_t>& bytes, const std::string& tempDir) {
+bool InstallD3dx(const std::string& name, const std::vector<std::uint8_t>& bytes,
+                 const std::string& tempDir) {
     if (tempDir.empty()) return false;
     if (IsPlainFileName(name)) WriteWholeFile(JoinPath(tempDir, name), bytes);
     DIR* dir = opendir(tempDir.c_str());
@@ -43,7 +44,8 @@ void WritePackageFiles(const std::vector<CExtensionPackage>& packages, const std
         if (!IsPlainFileName(package.folder)) continue;
         const std::string folder = JoinPath(tempDir, package.folder);
         for (const CExtensionFile& file : package.files) {
-            const bool wanted = file.kind == kExtOtherFile || (file.kind == kExtNativeLibrary && !SecureMode());
+            const bool wanted =
+                file.kind == kExtOtherFile || (file.kind == kExtNativeLibrary && !SecureMode());
             if (!wanted || !IsPlainFileName(file.fileName)) continue;
             if (!CreateFolders(folder, 0700)) break;
             WriteWholeFile(JoinPath(folder, file.fileName), file.contents);

@@ -30,7 +30,9 @@ Parts MinimalParts() {
     return {fixture::HeaderBytes(game), fixture::BodyBytes(game)};
 }
 
-std::vector<std::uint8_t> FromParts(const Parts& p) { return fixture::GameFileFromParts(p.header, p.body); }
+std::vector<std::uint8_t> FromParts(const Parts& p) {
+    return fixture::GameFileFromParts(p.header, p.body);
+}
 
 // The file as far as the first field after the scrambled body's filler counts (c1).
 std::vector<std::uint8_t> WithScrambleCounts(std::int32_t c1, std::int32_t c2, std::int32_t n) {
@@ -186,7 +188,8 @@ TEST(BrokenGameFiles, ShowTheirMessageAndEndWithStatusOne) {
     for (const BrokenCase& c : cases) {
         const std::string game = folder / "broken.exe";
         testing::WriteFile(game, c.make());
-        const auto r = testing::RunProgram(VELTO_RUN_PATH, {"--headless", game}, {}, {{"TMPDIR", folder.Path()}});
+        const auto r =
+            testing::RunProgram(VELTO_RUN_PATH, {"--headless", game}, {}, {{"TMPDIR", folder.Path()}});
         std::string expected;
         for (const std::string_view m : c.messages) expected += "broken: " + std::string(m) + "\n";
         EXPECT_EQ(r.err, expected) << c.what;

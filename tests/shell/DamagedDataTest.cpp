@@ -24,10 +24,18 @@ public:
         if (bytes.size() <= from + 4) return;
         const std::size_t at = from + Next() % (bytes.size() - from - 4);
         switch (Next() % 4) {
-        case 0: bytes[at] ^= static_cast<std::uint8_t>(1u << (Next() % 8)); break;
-        case 1: bytes[at] = static_cast<std::uint8_t>(Next()); break;
-        case 2: fixture::PutInt(bytes, at, -1); break;
-        default: fixture::PutInt(bytes, at, static_cast<std::int32_t>(0x7FFFFFF0u + Next() % 16)); break;
+        case 0:
+            bytes[at] ^= static_cast<std::uint8_t>(1u << (Next() % 8));
+            break;
+        case 1:
+            bytes[at] = static_cast<std::uint8_t>(Next());
+            break;
+        case 2:
+            fixture::PutInt(bytes, at, -1);
+            break;
+        default:
+            fixture::PutInt(bytes, at, static_cast<std::int32_t>(0x7FFFFFF0u + Next() % 16));
+            break;
         }
     }
 
@@ -40,7 +48,8 @@ private:
 class DamageRunner {
 public:
     explicit DamageRunner(const CGameData& game)
-        : m_file(fixture::GameFile(game)), m_header(fixture::HeaderBytes(game)), m_body(fixture::BodyBytes(game)) {}
+        : m_file(fixture::GameFile(game)), m_header(fixture::HeaderBytes(game)),
+          m_body(fixture::BodyBytes(game)) {}
 
     std::size_t FileSize() const { return m_file.size(); }
     std::size_t HeaderEnd() const { return fixture::kFixtureDataPosition + 4 + m_header.size(); }

@@ -32,12 +32,15 @@ TEST(GameData, WriteReadWriteGivesTheSameBytes) {
     EXPECT_TRUE(messages.empty());
 
     const std::vector<std::pair<int, std::string>> expected = {
-        {1, "Reading data"},         {0, "Loading extension packages"}, {5, "Loading triggers"},
-        {6, "Loading constants"},    {7, "Loading sounds"},             {10, "Loading sprites"},
-        {23, "Loading backgrounds"}, {30, "Loading paths"},             {32, "Loading scripts"},
-        {34, "Loading fonts"},       {36, "Loading time lines"},        {38, "Loading objects"},
-        {40, "Loading rooms"},       {43, "Loading included files"},    {45, "Loading help"},
-        {47, "Loading library init code"}, {49, "Loading room order"}};
+        {1, "Reading data"},         {0, "Loading extension packages"},
+        {5, "Loading triggers"},     {6, "Loading constants"},
+        {7, "Loading sounds"},       {10, "Loading sprites"},
+        {23, "Loading backgrounds"}, {30, "Loading paths"},
+        {32, "Loading scripts"},     {34, "Loading fonts"},
+        {36, "Loading time lines"},  {38, "Loading objects"},
+        {40, "Loading rooms"},       {43, "Loading included files"},
+        {45, "Loading help"},        {47, "Loading library init code"},
+        {49, "Loading room order"}};
     EXPECT_EQ(progress, expected);
 
     EXPECT_EQ(game.gameId, 4242);
@@ -61,8 +64,12 @@ TEST(GameData, ActionFunctionsResolveToScriptsThenExtensionsThenBuiltIns) {
     // A script with the extension function's name takes precedence over it.
     auto shadow = std::make_unique<CScript>();
     source.scripts.Append("ext_add", std::move(shadow));
-    source.objects.Get(0)->GetOrCreateEvent(ev_create, 0)->actions.push_back(fixture::CallAction("builtin_fn", "0"));
-    source.objects.Get(0)->GetOrCreateEvent(ev_create, 0)->actions.push_back(fixture::CallAction("nowhere", "0"));
+    source.objects.Get(0)
+        ->GetOrCreateEvent(ev_create, 0)
+        ->actions.push_back(fixture::CallAction("builtin_fn", "0"));
+    source.objects.Get(0)
+        ->GetOrCreateEvent(ev_create, 0)
+        ->actions.push_back(fixture::CallAction("nowhere", "0"));
 
     CGameData game;
     std::vector<std::string> messages, asked;
@@ -77,8 +84,8 @@ TEST(GameData, ActionFunctionsResolveToScriptsThenExtensionsThenBuiltIns) {
     const CEvent* create = game.objects.Get(0)->FindEvent(ev_create, 0);
     ASSERT_NE(create, nullptr);
     ASSERT_EQ(create->ActionCount(), 5);
-    EXPECT_EQ(create->actions[1]->functionIndex, kScriptFunctionBase + 0);  // scr_double
-    EXPECT_EQ(create->actions[2]->functionIndex, kScriptFunctionBase + 1);  // the script ext_add
+    EXPECT_EQ(create->actions[1]->functionIndex, kScriptFunctionBase + 0); // scr_double
+    EXPECT_EQ(create->actions[2]->functionIndex, kScriptFunctionBase + 1); // the script ext_add
     EXPECT_EQ(create->actions[3]->functionIndex, 17);
     EXPECT_EQ(create->actions[4]->functionIndex, -1);
     EXPECT_EQ(messages, std::vector<std::string>{"Failed to locate action function nowhere"});
@@ -87,7 +94,8 @@ TEST(GameData, ActionFunctionsResolveToScriptsThenExtensionsThenBuiltIns) {
     // Without the shadowing script the extension function is found: its id + 500000.
     CGameData plain;
     ASSERT_EQ(Read(fixture::GameFile(fixture::FullGame()), plain).status, LoadStatus::Ok);
-    EXPECT_EQ(plain.objects.Get(0)->FindEvent(ev_create, 0)->actions[2]->functionIndex, kExtensionFunctionBase + 3);
+    EXPECT_EQ(plain.objects.Get(0)->FindEvent(ev_create, 0)->actions[2]->functionIndex,
+              kExtensionFunctionBase + 3);
 }
 
 TEST(GameData, ExtensionIdsBeyondFunctionReferencesStayUnresolved) {
@@ -121,7 +129,8 @@ TEST(GameData, MarkerSearch) {
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes(c.size, 0);
         if (c.markerAt != SIZE_MAX) fixture::PutInt(bytes, c.markerAt, kGameMarker);
-        if (c.size == p0 + 3) std::copy_n(std::vector<std::uint8_t>{0x91, 0xD5, 0x12}.begin(), 3, bytes.begin() + p0);
+        if (c.size == p0 + 3)
+            std::copy_n(std::vector<std::uint8_t>{0x91, 0xD5, 0x12}.begin(), 3, bytes.begin() + p0);
         EXPECT_EQ(FindGameData(CStream(bytes)), c.expected) << c.what;
     }
 }
@@ -149,7 +158,8 @@ TEST(GameData, DescrambleRejectsCountsThatDoNotFit) {
     struct Case {
         std::int32_t c1, c2, n;
     };
-    const Case cases[] = {{-1, 0, 4}, {1 << 28, 0, 4}, {0, -2, 4}, {0, 1 << 28, 4}, {0, 0, -1}, {0, 0, 5}, {0, 0, 1 << 30}};
+    const Case cases[] = {{-1, 0, 4}, {1 << 28, 0, 4}, {0, -2, 4},     {0, 1 << 28, 4},
+                          {0, 0, -1}, {0, 0, 5},       {0, 0, 1 << 30}};
     for (const Case& c : cases) {
         CStream s;
         s.WriteInt(c.c1);

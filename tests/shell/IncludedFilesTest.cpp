@@ -1,5 +1,5 @@
-#include "common/Messages.h"
 #include "shell/IncludedFiles.h"
+#include "common/Messages.h"
 #include "shell/RuntimeError.h"
 #include "shell/SecureMode.h"
 #include "support/TestFiles.h"
@@ -117,9 +117,9 @@ TEST_F(IncludedFiles, ExistingTargetsAndKeepingData) {
 TEST_F(IncludedFiles, RemoveDeletesOnlyWhatThisRunWrote) {
     testing::WriteFile(Work("user.txt"), "mine");
     CIncludedFileList list;
-    list.push_back(std::make_unique<CDataFile>(File("user.txt", 2)));  // target exists: not written
+    list.push_back(std::make_unique<CDataFile>(File("user.txt", 2))); // target exists: not written
     list.push_back(std::make_unique<CDataFile>(File("ours.txt", 2)));
-    list.push_back(nullptr);                                             // an empty slot
+    list.push_back(nullptr); // an empty slot
     list.push_back(std::make_unique<CDataFile>(File("stay.txt", 2)));
     list.back()->removeAtEnd = false;
     list.push_back(std::make_unique<CDataFile>(File("tmp.txt", 1)));

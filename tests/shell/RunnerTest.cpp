@@ -18,7 +18,8 @@ using nlohmann::json;
 TEST(Runner, InfoDescribesTheGame) {
     testing::TempFolder folder;
     testing::WriteFile(folder / "full.exe", fixture::GameFile(fixture::FullGame()));
-    const auto r = testing::RunProgram(VELTO_RUN_PATH, {"--info", folder / "full.exe"}, {}, {{"TMPDIR", folder.Path()}});
+    const auto r =
+        testing::RunProgram(VELTO_RUN_PATH, {"--info", folder / "full.exe"}, {}, {{"TMPDIR", folder.Path()}});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const json j = json::parse(r.out, nullptr, false);
@@ -90,7 +91,8 @@ TEST(Runner, PlaysTheDataAppendedToItself) {
     EXPECT_EQ(j["room_order"], json::array({0})) << r.out;
 
     // Messages carry the executable's name as the caption.
-    testing::WriteFile(path, std::vector<std::uint8_t>(exe.begin(), exe.begin() + static_cast<std::ptrdiff_t>(position)));
+    testing::WriteFile(
+        path, std::vector<std::uint8_t>(exe.begin(), exe.begin() + static_cast<std::ptrdiff_t>(position)));
     const auto bad = testing::RunProgram(path, {"--info"}, {}, {{"TMPDIR", folder.Path()}});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "My Game: Error: Not a valid game file.\n");

@@ -20,8 +20,10 @@ public:
         setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (m_old) setenv(m_name, m_old->c_str(), 1);
-        else unsetenv(m_name);
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
     }
 
 private:
@@ -106,7 +108,7 @@ TEST(TempDirectory, NewFileNamesAreCreatedExclusively) {
     TempDirectory none;
     EXPECT_EQ(none.Path(), "");
     EXPECT_EQ(none.NewTempFileName(".wav"), ""); // no directory: nothing lands in the root
-    none.Delete();                                // and deleting does nothing
+    none.Delete();                               // and deleting does nothing
 }
 
 TEST(TempDirectory, DeleteRemovesLinksNotTheirTargets) {

@@ -1,5 +1,5 @@
-#include "shell/SecureMode.h"
 #include "shell/TempFiles.h"
+#include "shell/SecureMode.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ TEST(D3dx, WrittenUnderAPlainNameAndFoundWithoutRegardToCase) {
         const char* name;
         bool loads;
     };
-    const Case cases[] = {{"D3DX8.dll", true},      {"d3dx8.DLL", true},     {"other.dll", false},
+    const Case cases[] = {{"D3DX8.dll", true},      {"d3dx8.DLL", true},      {"other.dll", false},
                           {"..\\D3DX8.dll", false}, {"sub/D3DX8.dll", false}, {"", false}};
     for (const Case& c : cases) {
         testing::TempFolder temp;
@@ -30,8 +30,11 @@ TEST(D3dx, WrittenUnderAPlainNameAndFoundWithoutRegardToCase) {
 TEST(PackageFiles, LibrariesAndOtherFilesGoIntoTheirFolder) {
     CExtensionPackage package;
     package.folder = "pkg";
-    for (const auto& [name, kind] : std::vector<std::pair<std::string, int>>{
-             {"native.dll", kExtNativeLibrary}, {"code.gml", kExtCodeFile}, {"none", kExtNoData}, {"data.txt", kExtOtherFile}}) {
+    for (const auto& [name, kind] :
+         std::vector<std::pair<std::string, int>>{{"native.dll", kExtNativeLibrary},
+                                                  {"code.gml", kExtCodeFile},
+                                                  {"none", kExtNoData},
+                                                  {"data.txt", kExtOtherFile}}) {
         CExtensionFile f;
         f.fileName = name;
         f.kind = kind;

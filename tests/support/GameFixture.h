@@ -17,7 +17,8 @@ inline TBitmap32 Picture(int w, int h, std::uint8_t shade) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                             static_cast<std::size_t>(x)) * 4u];
+                                             static_cast<std::size_t>(x)) *
+                                            4u];
             p[0] = shade;
             p[1] = static_cast<std::uint8_t>(shade / 2);
             p[2] = 200;
@@ -26,7 +27,9 @@ inline TBitmap32 Picture(int w, int h, std::uint8_t shade) {
     return image;
 }
 
-inline std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+inline std::vector<std::uint8_t> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 inline std::unique_ptr<CAction> CodeAction(const std::string& code) {
     auto a = std::make_unique<CAction>();
@@ -213,7 +216,8 @@ inline CGameData FullGame() {
 inline constexpr std::size_t kFixtureDataPosition = kFirstMarkerPosition + 3 * kMarkerStep;
 
 // A game file: zero bytes up to the data position, then the game data.
-inline std::vector<std::uint8_t> GameFile(const CGameData& game, std::size_t position = kFixtureDataPosition) {
+inline std::vector<std::uint8_t> GameFile(const CGameData& game,
+                                          std::size_t position = kFixtureDataPosition) {
     CStream out(std::vector<std::uint8_t>(position, 0));
     out.Seek(position);
     WriteGameData(out, game);
@@ -248,11 +252,13 @@ inline std::vector<std::uint8_t> BodyBytes(const CGameData& game) {
 // Stores a little-endian int into bytes at position.
 inline void PutInt(std::vector<std::uint8_t>& bytes, std::size_t position, std::int32_t value) {
     const auto u = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i) bytes.at(position + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>(u >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes.at(position + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>(u >> (8 * i));
 }
 inline std::int32_t GetInt(const std::vector<std::uint8_t>& bytes, std::size_t position) {
     std::uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= std::uint32_t{bytes.at(position + static_cast<std::size_t>(i))} << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        u |= std::uint32_t{bytes.at(position + static_cast<std::size_t>(i))} << (8 * i);
     return static_cast<std::int32_t>(u);
 }
 

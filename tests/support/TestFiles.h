@@ -3,11 +3,11 @@
 // reads and writes, and running a program with its output captured.
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <cstdio>
 #include <map>
 #include <spawn.h>
 #include <string>
@@ -66,7 +66,8 @@ struct ProcessResult {
 // Runs program with args in folder cwd (empty: the current one), with the environment
 // changed by env (an empty value removes the variable); stdout and stderr are captured.
 inline ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                                const std::string& cwd = {}, const std::map<std::string, std::string>& env = {}) {
+                                const std::string& cwd = {},
+                                const std::map<std::string, std::string>& env = {}) {
     ProcessResult result;
     TempFolder capture;
     const std::string outPath = capture / "out", errPath = capture / "err";
