@@ -269,6 +269,9 @@ LoadStatus ReadSection(int index, CStream& s, CGameData& game, const RReadContex
 LoadStatus ReadGameBody(CStream& file, CGameData& game, const LoadObserver& observer) {
     CStream body = DescrambleBody(file);
     if (file.err()) return LoadStatus::Corrupted;
+    // Only the decoded body is read from here on; the file's bytes are released so that a
+    // large game is not held twice while its resources are inflated.
+    file = CStream();
     if (!SkipFiller(body, body.ReadInt())) return LoadStatus::Corrupted;
     game.reserved = body.ReadBool();
     game.gameId = body.ReadInt();

@@ -114,7 +114,8 @@ std::int64_t FindGameData(const CStream& file);
 // Reads the game data from the whole file held in the stream: finds the marker, reads the
 // header and the sixteen sections into game (which starts from its defaults). A stream error
 // (read past the end, damaged compressed block) gives Corrupted, whatever the reader said.
-// On D3DX failure returns LoadStatus::ResourceData with d3dxFailed set.
+// On D3DX failure returns LoadStatus::ResourceData with d3dxFailed set. Once the body is
+// decoded the file stream is emptied: the whole file is not held while resources are read.
 struct LoadResult {
     LoadStatus status = LoadStatus::Ok;
     bool d3dxFailed = false;
