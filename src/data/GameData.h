@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,11 +90,11 @@ public:
 // How reading the game data ended.
 enum class LoadStatus {
     Ok,
-    NotValid,      // no marker
-    WrongVersion,  // header version not 800
-    ResourceData,  // a reader rejected its record (wrong version, bad count, ...)
-    PackageError,  // the extension packages section failed ("Error in loading extension packages.")
-    Corrupted,     // read past the end, damaged compressed block, rejected bitmap
+    NotValid,     // no marker
+    WrongVersion, // header version not 800
+    ResourceData, // a reader rejected its record (wrong version, bad count, ...)
+    PackageError, // the extension packages section failed ("Error in loading extension packages.")
+    Corrupted,    // read past the end, damaged compressed block, rejected bitmap
 };
 
 // Progress and side effects of loading, supplied by the runner's shell.
@@ -109,8 +111,11 @@ struct LoadObserver {
 // Finds the marker: the first position 697344 + k * 10000 holding 1234321; -1 when none.
 std::int64_t FindGameData(const CStream& file);
 
-// Reads the game data that starts at the marker position; the stream holds the whole file.
-// On D3DX failure returns LoadStatus::ResourceData with d3dxFailed set.
+// Reads the game data from the whole file held in the stream: finds the marker, reads the
+// header and the sixteen sections into game (which starts from its defaults). A stream error
+// (read past the end, damaged compressed block) gives Corrupted, whatever the reader said.
+// On D3DX failure returns LoadStatus::ResourceData with d3dxFailed set. Once the body is
+// decoded the file stream is emptied: the whole file is not held while resources are read.
 struct LoadResult {
     LoadStatus status = LoadStatus::Ok;
     bool d3dxFailed = false;
@@ -124,7 +129,12 @@ void ScrambleBody(CStream& out, std::span<const std::uint8_t> body, std::uint32_
 // decoded body; an error flag is set on the input when the counts do not fit.
 CStream DescrambleBody(CStream& s);
 
-// Writes a complete game data block (marker, header, scrambled body) to out.
+// The header after the marker (version, debug flag, settings, D3DX name and block).
+void WriteGameHeader(CStream& out, const CGameData& game);
+// The decoded body: no filler words, reserved flag, game id, GUID and the sixteen sections.
+void WriteGameBody(CStream& body, const CGameData& game);
+
+// Writes a complete game data block (marker, header, scrambled body) to out at its position.
 struct WriteOptions {
     std::uint32_t scrambleSeed = 1;
 };

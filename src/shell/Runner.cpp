@@ -1,11 +1,37 @@
 #include "shell/Runner.h"
 
+#include "common/Messages.h"
+#include "platform/Platform.h"
 #include "shell/CommandLine.h"
+#include "shell/GameInfo.h"
+#include "shell/IncludedFiles.h"
+#include "shell/Loader.h"
+#include "shell/TempDirectory.h"
 
+#include <climits>
 #include <cstdio>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace velto {
+namespace {
+
+// The runner's own executable, as a path to show and to find "tempdir.txt" beside.
+std::string OwnExecutable() {
+    std::vector<char> buf(PATH_MAX + 1, '\0');
+    const ssize_t n = readlink("/proc/self/exe", buf.data(), PATH_MAX);
+    if (n <= 0) return "/proc/self/exe";
+    return std::string(buf.data(), static_cast<std::size_t>(n));
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
 
 int RunnerMain(int argc, char** argv) {
     std::string error;
@@ -22,7 +48,45 @@ int RunnerMain(int argc, char** argv) {
         std::puts("velto-run " VELTO_VERSION);
         return 0;
     }
-    return 1;
+
+    const std::unique_ptr<Platform> platform =
+        cl->headless || cl->info ? CreateNullPlatform() : CreateSdlPlatform();
+    // Without a game file the data is appended to this executable; the kernel's link reads
+    // the very file that runs even when it has been moved meanwhile.
+    const bool ownData = cl->game.empty();
+    const std::string gamePath = ownData ? OwnExecutable() : cl->game;
+    const std::string readPath = ownData ? "/proc/self/exe" : cl->game;
+    const std::string title = ApplicationTitle(gamePath);
+
+    // The directory is deleted when this object goes, on every way out of this function.
+    TempDirectory temp;
+    if (!temp.Create(FolderOf(gamePath))) platform->ShowMessage(title, msg::kTempDirFailed);
+
+    CGameData game;
+    RLoadSetup setup;
+    setup.platform = platform.get();
+    setup.title = title;
+    setup.tempDir = temp.Path();
+    if (!LoadGameData(readPath, game, setup)) return 1;
+
+    if (cl->info) {
+        const std::string json = GameInfoJson(game, cl->codepage);
+        std::fwrite(json.data(), 1, json.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+
+    // The game runs in its working directory: the one given, else the game file's folder.
+    const std::string workdir = cl->workdir ? *cl->workdir : FolderOf(gamePath);
+    if (chdir(workdir.c_str()) != 0) {
+        std::fprintf(stderr, "velto-run: cannot enter the working directory %s\n", workdir.c_str());
+        return 1;
+    }
+    ExportAllIncludedFiles(game.includedFiles, temp.Path());
+    // The game loop comes here; until it exists the run ends at once.
+    RemoveIncludedFiles(game.includedFiles, temp.Path());
+    return 0;
 }
 
 } // namespace velto

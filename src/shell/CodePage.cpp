@@ -1,0 +1,50 @@
+#include "shell/CodePage.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace velto {
+namespace {
+
+void AppendLatin1(std::string& out, unsigned char c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else {
+        out.push_back(static_cast<char>(0xC0 | c >> 6));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+} // namespace
+
+std::string CodePageToUtf8(std::string_view bytes, int codepage) {
+    std::string out;
+    out.reserve(bytes.size());
+    const std::string from = "CP" + std::to_string(codepage);
+    iconv_t cd = iconv_open("UTF-8", from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        for (const char c : bytes) AppendLatin1(out, static_cast<unsigned char>(c));
+        return out;
+    }
+    // iconv takes a non-const input pointer but does not write through it.
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char buffer[256];
+    while (inLeft > 0) {
+        char* o = buffer;
+        std::size_t oLeft = sizeof buffer;
+        const std::size_t rc = iconv(cd, &in, &inLeft, &o, &oLeft);
+        out.append(buffer, static_cast<std::size_t>(o - buffer));
+        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            // An undefined or incomplete sequence: take its first byte as it is.
+            AppendLatin1(out, static_cast<unsigned char>(*in));
+            ++in;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+} // namespace velto

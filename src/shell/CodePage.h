@@ -1,0 +1,14 @@
+#pragma once
+// Game text is bytes in a Windows code page; at the boundary to the system it becomes UTF-8.
+
+#include <string>
+#include <string_view>
+
+namespace velto {
+
+// Converts bytes of the code page (1252, 1251, 932, ...) to UTF-8. A byte the code page
+// leaves undefined, or an unknown code page, maps byte for byte to U+0000..U+00FF, as Windows
+// maps the holes of code page 1252 to the control characters of the same number.
+std::string CodePageToUtf8(std::string_view bytes, int codepage = 1252);
+
+} // namespace velto
