@@ -440,7 +440,7 @@ private:
             if (Failed()) return kNoNode;
             if (Cur().kind == tok::Comma) {
                 Advance();
-            } else if (Cur().kind != tok::CloseParen) {
+            } else if (Cur().kind != tok::CloseParen && Cur().kind != tok::EndOfText) {
                 return Error(msg::kCommaOrCloseParenExpected);
             }
         }
@@ -472,7 +472,7 @@ private:
             if (Failed()) return kNoNode;
             if (Cur().kind == tok::Comma) {
                 Advance();
-            } else if (Cur().kind != tok::CloseBracket) {
+            } else if (Cur().kind != tok::CloseBracket && Cur().kind != tok::EndOfText) {
                 return Error(msg::kCommaOrCloseBracketExpected);
             }
         }
