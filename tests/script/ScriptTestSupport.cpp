@@ -26,10 +26,21 @@ void twice(ScriptEngine&, ScriptInstance&, ScriptInstance&, const FunctionArgs& 
     result.SetReal(args.argReal(0) * 2);
 }
 
+void spawn(ScriptEngine&, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value& result) {
+    result.SetReal(g_current->world.Add(args.argInt(0)).id);
+}
+
+void run(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other, const FunctionArgs& args, Value& result) {
+    CCode code(args.argString(0), false);
+    if (code.Compile(engine)) engine.ExecuteAndReport(code, &self, &other, result);
+}
+
 constexpr FunctionRow kTestFunctions[] = {
     {"trace", trace, kAnyArgumentCount},
     {"ret", ret, 1},
     {"twice", twice, 1},
+    {"spawn", spawn, 1},
+    {"run", run, 1},
 };
 
 } // namespace

@@ -5,6 +5,9 @@
 //               separated by commas); calls are separated by spaces in Fixture::trace
 //   ret(x)      returns x
 //   twice(x)    returns x + x for reals (a fixed-count function)
+//   spawn(obj)  adds an instance of object obj to the world and returns its id
+//   run(text)   compiles text as a program and runs it for the current self and other,
+//               reporting a failure (a nested execution started by a built-in function)
 
 #include "script/ScriptEngine.h"
 #include "script/ScriptMessages.h"
