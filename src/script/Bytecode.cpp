@@ -6,11 +6,16 @@ namespace velto {
 
 std::string_view ErrorTextMessage(ErrorText t) {
     switch (t) {
-    case ErrorText::ExpressionExpected: return msg::kExpressionExpected;
-    case ErrorText::BooleanExpected: return msg::kBooleanExpected;
-    case ErrorText::CaseOutsideSwitch: return msg::kCaseOutsideSwitch;
-    case ErrorText::DefaultOutsideSwitch: return msg::kDefaultOutsideSwitch;
-    case ErrorText::StatementExpected: return msg::kStatementExpected;
+    case ErrorText::ExpressionExpected:
+        return msg::kExpressionExpected;
+    case ErrorText::BooleanExpected:
+        return msg::kBooleanExpected;
+    case ErrorText::CaseOutsideSwitch:
+        return msg::kCaseOutsideSwitch;
+    case ErrorText::DefaultOutsideSwitch:
+        return msg::kDefaultOutsideSwitch;
+    case ErrorText::StatementExpected:
+        return msg::kStatementExpected;
     }
     return {};
 }

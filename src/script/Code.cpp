@@ -15,7 +15,9 @@ void Diagnostics::Error(std::int32_t position, std::string_view message) {
 CCode::CCode(std::string_view text, bool isExpression)
     : m_kind(isExpression ? kExpression : kProgram), m_stored(SubstituteText(text)) {}
 
-std::string CCode::Text() const { return RestoreText(m_stored); }
+std::string CCode::Text() const {
+    return RestoreText(m_stored);
+}
 
 bool CCode::Compile(ScriptEngine& engine) {
     engine.errors.ClearRecorded();

@@ -40,8 +40,10 @@ public:
 
     // Execution entry points; see ScriptEngine.
     bool Execute(ScriptEngine& engine, ScriptInstance* self, ScriptInstance* other, Value& result) const;
-    bool ExecuteAndReport(ScriptEngine& engine, ScriptInstance* self, ScriptInstance* other, Value& result) const;
-    bool ExecuteOrMark(ScriptEngine& engine, ScriptInstance* self, ScriptInstance* other, Value& result) const;
+    bool ExecuteAndReport(ScriptEngine& engine, ScriptInstance* self, ScriptInstance* other,
+                          Value& result) const;
+    bool ExecuteOrMark(ScriptEngine& engine, ScriptInstance* self, ScriptInstance* other,
+                       Value& result) const;
 
 private:
     Kind m_kind;

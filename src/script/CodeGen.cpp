@@ -43,7 +43,8 @@ private:
 
     const Node& N(std::int32_t n) const { return m_tree[n]; }
 
-    std::size_t Emit(Op op, std::int32_t a = 0, std::int32_t b = 0, std::uint8_t c = 0, std::int32_t pos = 0) {
+    std::size_t Emit(Op op, std::int32_t a = 0, std::int32_t b = 0, std::uint8_t c = 0,
+                     std::int32_t pos = 0) {
         m_out.code.push_back(Instruction{op, c, a, b, pos});
         return m_out.code.size() - 1;
     }
@@ -56,7 +57,8 @@ private:
     // Emits op with its target (in a, or in b when inB) set to the label.
     void EmitJump(Op op, Label& target, bool inB = false, std::int32_t other = 0, std::uint8_t c = 0,
                   std::int32_t pos = 0) {
-        const std::size_t at = inB ? Emit(op, other, target.position, c, pos) : Emit(op, target.position, other, c, pos);
+        const std::size_t at =
+            inB ? Emit(op, other, target.position, c, pos) : Emit(op, target.position, other, c, pos);
         if (target.position < 0) target.fixups.emplace_back(at, inB);
     }
     void Place(Label& label) {
@@ -118,7 +120,8 @@ private:
             // Walk the left spine in a loop (see Fold.cpp).
             std::vector<std::int32_t> spine;
             std::int32_t leftmost = n;
-            for (; N(leftmost).kind == node::Binary; leftmost = N(leftmost).children[0]) spine.push_back(leftmost);
+            for (; N(leftmost).kind == node::Binary; leftmost = N(leftmost).children[0])
+                spine.push_back(leftmost);
             Expression(leftmost);
             for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
                 const std::int32_t right = N(*it).children[1];
@@ -137,9 +140,9 @@ private:
     }
 
     static Op BinaryOpcode(BinaryOp op) {
-        static constexpr Op kOps[] = {Op::Add,    Op::Sub,    Op::Mul,    Op::Div, Op::IntDiv, Op::Mod, Op::And,
-                                      Op::Or,     Op::Xor,    Op::BitOr,  Op::BitAnd, Op::BitXor, Op::Shl, Op::Shr,
-                                      Op::Lt,     Op::Le,     Op::Eq,     Op::Ne,  Op::Ge,     Op::Gt};
+        static constexpr Op kOps[] = {Op::Add, Op::Sub, Op::Mul,   Op::Div,    Op::IntDiv, Op::Mod, Op::And,
+                                      Op::Or,  Op::Xor, Op::BitOr, Op::BitAnd, Op::BitXor, Op::Shl, Op::Shr,
+                                      Op::Lt,  Op::Le,  Op::Eq,    Op::Ne,     Op::Ge,     Op::Gt};
         return kOps[static_cast<std::size_t>(op)];
     }
 
@@ -283,7 +286,8 @@ private:
             break;
         case node::Continue: {
             Label* target = nullptr;
-            for (auto it = m_loops.rbegin(); it != m_loops.rend() && !target; ++it) target = it->continueTarget;
+            for (auto it = m_loops.rbegin(); it != m_loops.rend() && !target; ++it)
+                target = it->continueTarget;
             if (target) {
                 EmitJump(Op::Jump, *target);
             } else {
@@ -347,14 +351,22 @@ private:
 
     static AssignOp AssignKind(std::int32_t token) {
         switch (token) {
-        case tok::AddAssign: return AssignOp::Add;
-        case tok::SubAssign: return AssignOp::Sub;
-        case tok::MulAssign: return AssignOp::Mul;
-        case tok::DivAssign: return AssignOp::Div;
-        case tok::OrAssign: return AssignOp::BitOr;
-        case tok::AndAssign: return AssignOp::BitAnd;
-        case tok::XorAssign: return AssignOp::BitXor;
-        default: return AssignOp::Set;
+        case tok::AddAssign:
+            return AssignOp::Add;
+        case tok::SubAssign:
+            return AssignOp::Sub;
+        case tok::MulAssign:
+            return AssignOp::Mul;
+        case tok::DivAssign:
+            return AssignOp::Div;
+        case tok::OrAssign:
+            return AssignOp::BitOr;
+        case tok::AndAssign:
+            return AssignOp::BitAnd;
+        case tok::XorAssign:
+            return AssignOp::BitXor;
+        default:
+            return AssignOp::Set;
         }
     }
 

@@ -26,6 +26,7 @@ class ErrorReporter;
 class ScriptEngine;
 
 // Token kinds. Several written forms share one kind (`{` and `begin`, `=` and `:=`, ...).
+// clang-format off
 namespace tok {
 enum : std::int32_t {
     EndOfText = -2, Bad = -1,
@@ -43,6 +44,7 @@ enum : std::int32_t {
     Mod = 215, Xor = 216, BitOr = 217, BitAnd = 218, BitXor = 219, BitNot = 220, Shl = 221, Shr = 222,
 };
 } // namespace tok
+// clang-format on
 
 struct Token {
     std::int32_t kind = tok::EndOfText;
@@ -53,6 +55,7 @@ struct Token {
 };
 
 // Node kinds of the tree.
+// clang-format off
 namespace node {
 enum : std::int32_t {
     EmptyProgram = -2, Empty = -1,
@@ -62,6 +65,7 @@ enum : std::int32_t {
     Assign = 101, Block = 1000, Unary = 1010, Binary = 1011,
 };
 } // namespace node
+// clang-format on
 
 inline constexpr std::int32_t kNoNode = -1;
 

@@ -68,7 +68,9 @@ void ErrorReporter::ReportRuntimeError(std::string_view message, bool fatal) {
     if (context.kind != ErrorContext::Kind::None) {
         if (fatal) text.append(msg::kFatalPrefix);
         text.append(msg::kErrorIn).append(kCRLF);
-        text.append(msg::kActionNumber).append(std::to_string(std::int64_t{context.actionIndex} + 1)).append(kCRLF);
+        text.append(msg::kActionNumber)
+            .append(std::to_string(std::int64_t{context.actionIndex} + 1))
+            .append(kCRLF);
         if (context.kind == ErrorContext::Kind::EventAction) {
             text.append(msg::kOfEvent).append(context.eventName).append(kCRLF);
             text.append(msg::kForObject).append(context.objectName).append(":").append(kCRLF);

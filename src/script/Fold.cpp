@@ -20,40 +20,46 @@
 
 namespace velto {
 
-bool MapUnaryOperator(std::int32_t token, UnaryOp& op) {
-    switch (token) {
-    case tok::Not: op = UnaryOp::Not; return true;
-    case tok::Minus: op = UnaryOp::Neg; return true;
-    case tok::Plus: op = UnaryOp::Plus; return true;
-    case tok::BitNot: op = UnaryOp::BitNot; return true;
-    default: return false;
+namespace {
+
+template <class Op> struct OperatorToken {
+    std::int32_t token;
+    Op op;
+};
+
+constexpr OperatorToken<UnaryOp> kUnaryOperators[] = {{tok::Not, UnaryOp::Not},
+                                                      {tok::Minus, UnaryOp::Neg},
+                                                      {tok::Plus, UnaryOp::Plus},
+                                                      {tok::BitNot, UnaryOp::BitNot}};
+
+constexpr OperatorToken<BinaryOp> kBinaryOperators[] = {
+    {tok::Plus, BinaryOp::Add},        {tok::Minus, BinaryOp::Sub},     {tok::Times, BinaryOp::Mul},
+    {tok::Slash, BinaryOp::Div},       {tok::Div, BinaryOp::IntDiv},    {tok::Mod, BinaryOp::Mod},
+    {tok::And, BinaryOp::And},         {tok::Or, BinaryOp::Or},         {tok::Xor, BinaryOp::Xor},
+    {tok::BitOr, BinaryOp::BitOr},     {tok::BitAnd, BinaryOp::BitAnd}, {tok::BitXor, BinaryOp::BitXor},
+    {tok::Shl, BinaryOp::Shl},         {tok::Shr, BinaryOp::Shr},       {tok::Less, BinaryOp::Lt},
+    {tok::LessEqual, BinaryOp::Le},    {tok::Equal, BinaryOp::Eq},      {tok::NotEqual, BinaryOp::Ne},
+    {tok::GreaterEqual, BinaryOp::Ge}, {tok::Greater, BinaryOp::Gt},
+};
+
+template <class Kind, std::size_t N>
+bool MapOperator(const OperatorToken<Kind> (&table)[N], std::int32_t token, Kind& op) {
+    for (const auto& entry : table) {
+        if (entry.token == token) {
+            op = entry.op;
+            return true;
+        }
     }
+    return false;
 }
 
+} // namespace
+
+bool MapUnaryOperator(std::int32_t token, UnaryOp& op) {
+    return MapOperator(kUnaryOperators, token, op);
+}
 bool MapBinaryOperator(std::int32_t token, BinaryOp& op) {
-    switch (token) {
-    case tok::Plus: op = BinaryOp::Add; return true;
-    case tok::Minus: op = BinaryOp::Sub; return true;
-    case tok::Times: op = BinaryOp::Mul; return true;
-    case tok::Slash: op = BinaryOp::Div; return true;
-    case tok::Div: op = BinaryOp::IntDiv; return true;
-    case tok::Mod: op = BinaryOp::Mod; return true;
-    case tok::And: op = BinaryOp::And; return true;
-    case tok::Or: op = BinaryOp::Or; return true;
-    case tok::Xor: op = BinaryOp::Xor; return true;
-    case tok::BitOr: op = BinaryOp::BitOr; return true;
-    case tok::BitAnd: op = BinaryOp::BitAnd; return true;
-    case tok::BitXor: op = BinaryOp::BitXor; return true;
-    case tok::Shl: op = BinaryOp::Shl; return true;
-    case tok::Shr: op = BinaryOp::Shr; return true;
-    case tok::Less: op = BinaryOp::Lt; return true;
-    case tok::LessEqual: op = BinaryOp::Le; return true;
-    case tok::Equal: op = BinaryOp::Eq; return true;
-    case tok::NotEqual: op = BinaryOp::Ne; return true;
-    case tok::GreaterEqual: op = BinaryOp::Ge; return true;
-    case tok::Greater: op = BinaryOp::Gt; return true;
-    default: return false;
-    }
+    return MapOperator(kBinaryOperators, token, op);
 }
 
 namespace {
@@ -80,7 +86,8 @@ private:
     void VisitBinaryChain(std::int32_t top) {
         std::vector<std::int32_t> spine;
         std::int32_t leftmost = top;
-        for (; m_tree[leftmost].kind == node::Binary; leftmost = m_tree[leftmost].children[0]) spine.push_back(leftmost);
+        for (; m_tree[leftmost].kind == node::Binary; leftmost = m_tree[leftmost].children[0])
+            spine.push_back(leftmost);
         Visit(leftmost);
         for (auto it = spine.rbegin(); it != spine.rend() && !m_diag.Failed(); ++it) {
             Visit(m_tree[*it].children[1]);

@@ -22,7 +22,8 @@ public:
     // False for built-in indexes and for names never declared.
     bool IsDeclaredGlobal(std::int32_t index) const {
         const std::int64_t i = std::int64_t{index} - kFirstDeclarable;
-        return i >= 0 && i < static_cast<std::int64_t>(m_declared.size()) && m_declared[static_cast<std::size_t>(i)];
+        return i >= 0 && i < static_cast<std::int64_t>(m_declared.size()) &&
+               m_declared[static_cast<std::size_t>(i)];
     }
     // Executing `globalvar`: flags the name and creates the variable (real 0) when absent.
     // Built-in indexes are ignored.

@@ -28,8 +28,7 @@ struct ScriptEngine::LoopSlot {
 // A stack of frames whose storage never moves once handed out, so a running code keeps plain
 // pointers into its frame while nested executions take frames above it. Storage comes in
 // chunks that are kept for reuse.
-template <class T>
-class ScriptEngine::FrameStack {
+template <class T> class ScriptEngine::FrameStack {
 public:
     struct Mark {
         std::size_t chunk;
@@ -118,7 +117,8 @@ bool ScriptEngine::ExecuteAndReport(const CCode& code, ScriptInstance* self, Scr
     return ok;
 }
 
-bool ScriptEngine::ExecuteOrMark(const CCode& code, ScriptInstance* self, ScriptInstance* other, Value& result) {
+bool ScriptEngine::ExecuteOrMark(const CCode& code, ScriptInstance* self, ScriptInstance* other,
+                                 Value& result) {
     const bool ok = Execute(code, self, other, result);
     if (!ok) result = Value::String(msg::kScriptResultError);
     return ok;
@@ -168,7 +168,8 @@ bool ScriptEngine::ReadFrom(ScriptInstance& inst, std::int32_t var, std::int32_t
     return true;
 }
 
-bool ScriptEngine::WriteTo(ScriptInstance& inst, std::int32_t var, std::int32_t combined, const Value& value) {
+bool ScriptEngine::WriteTo(ScriptInstance& inst, std::int32_t var, std::int32_t combined,
+                           const Value& value) {
     if (VariableTable::IsBuiltinIndex(var)) {
         const BuiltinVariable* builtin = variables.Builtin(var);
         if (!builtin || !builtin->CanAssign()) return false;
@@ -192,10 +193,18 @@ bool ScriptEngine::ReadVariable(ScriptInstance& self, ScriptInstance& other, con
             inst = &self;
         }
         break;
-    case kSelf: inst = &self; break;
-    case kOther: inst = &other; break;
-    case kAll: inst = world->FirstInstance(); break;
-    case kGlobal: list = &globals.Variables(); break;
+    case kSelf:
+        inst = &self;
+        break;
+    case kOther:
+        inst = &other;
+        break;
+    case kAll:
+        inst = world->FirstInstance();
+        break;
+    case kGlobal:
+        list = &globals.Variables();
+        break;
     case kLocal:
         if (!locals) return false;
         list = locals;
@@ -227,9 +236,13 @@ bool ScriptEngine::WriteVariable(ScriptInstance& self, ScriptInstance& other,
             return true;
         }
         return WriteTo(self, var, combined, value);
-    case kSelf: return WriteTo(self, var, combined, value);
-    case kOther: return WriteTo(other, var, combined, value);
-    case kGlobal: globals.Variables().Set(var, combined, value); return true;
+    case kSelf:
+        return WriteTo(self, var, combined, value);
+    case kOther:
+        return WriteTo(other, var, combined, value);
+    case kGlobal:
+        globals.Variables().Set(var, combined, value);
+        return true;
     case kLocal:
         if (!locals) locals = std::make_unique<CVariableList>();
         locals->Set(var, combined, value);
@@ -337,7 +350,8 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
     }
 #define VELTO_BINARY(name)                                                                                   \
     case Op::name:                                                                                           \
-        if (error = ApplyBinary(BinaryOp::name, sp[-2], sp[-1], sp[-2]); !error.empty()) VELTO_FAIL(in.pos, error); \
+        if (error = ApplyBinary(BinaryOp::name, sp[-2], sp[-1], sp[-2]); !error.empty())                     \
+            VELTO_FAIL(in.pos, error);                                                                       \
         --sp;                                                                                                \
         break;
 #define VELTO_UNARY(name, op)                                                                                \
@@ -413,9 +427,10 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
         case Op::CallExtension: {
             Value* args = sp - in.c;
             Value r;
-            const bool called = in.op == Op::CallScript
-                                    ? CallScript(in.a, *self, *other, r, {args, in.c})
-                                    : host->CallExtensionFunction(in.a, *self, *other, FunctionArgs({args, in.c}), r);
+            const bool called =
+                in.op == Op::CallScript
+                    ? CallScript(in.a, *self, *other, r, {args, in.c})
+                    : host->CallExtensionFunction(in.a, *self, *other, FunctionArgs({args, in.c}), r);
             sp = args;
             *sp++ = std::move(r);
             if (!called) {
@@ -426,9 +441,9 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             break;
         }
 
-        VELTO_UNARY(Not, UnaryOp::Not)
-        VELTO_UNARY(Plus, UnaryOp::Plus)
-        VELTO_UNARY(BitNot, UnaryOp::BitNot)
+            VELTO_UNARY(Not, UnaryOp::Not)
+            VELTO_UNARY(Plus, UnaryOp::Plus)
+            VELTO_UNARY(BitNot, UnaryOp::BitNot)
         case Op::Neg:
             if (sp[-1].IsReal()) {
                 sp[-1].SetReal(-sp[-1].RealPart());
@@ -437,26 +452,26 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             }
             break;
 
-        VELTO_REAL_BINARY(Add, x + y)
-        VELTO_REAL_BINARY(Sub, x - y)
-        VELTO_REAL_BINARY(Mul, x * y)
-        VELTO_BINARY(Div)
-        VELTO_BINARY(IntDiv)
-        VELTO_BINARY(Mod)
-        VELTO_REAL_BINARY(And, (x >= 0.5 && y >= 0.5) ? 1.0 : 0.0)
-        VELTO_REAL_BINARY(Or, (x >= 0.5 || y >= 0.5) ? 1.0 : 0.0)
-        VELTO_BINARY(Xor)
-        VELTO_BINARY(BitOr)
-        VELTO_BINARY(BitAnd)
-        VELTO_BINARY(BitXor)
-        VELTO_BINARY(Shl)
-        VELTO_BINARY(Shr)
-        VELTO_REAL_BINARY(Lt, (x - y < -kCompareTolerance) ? 1.0 : 0.0)
-        VELTO_REAL_BINARY(Le, (x - y <= kCompareTolerance) ? 1.0 : 0.0)
-        VELTO_REAL_BINARY(Eq, (x - y > -kCompareTolerance && x - y < kCompareTolerance) ? 1.0 : 0.0)
-        VELTO_REAL_BINARY(Ne, (x - y < -kCompareTolerance || x - y > kCompareTolerance) ? 1.0 : 0.0)
-        VELTO_REAL_BINARY(Ge, (x - y >= -kCompareTolerance) ? 1.0 : 0.0)
-        VELTO_REAL_BINARY(Gt, (x - y > kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Add, x + y)
+            VELTO_REAL_BINARY(Sub, x - y)
+            VELTO_REAL_BINARY(Mul, x * y)
+            VELTO_BINARY(Div)
+            VELTO_BINARY(IntDiv)
+            VELTO_BINARY(Mod)
+            VELTO_REAL_BINARY(And, (x >= 0.5 && y >= 0.5) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Or, (x >= 0.5 || y >= 0.5) ? 1.0 : 0.0)
+            VELTO_BINARY(Xor)
+            VELTO_BINARY(BitOr)
+            VELTO_BINARY(BitAnd)
+            VELTO_BINARY(BitXor)
+            VELTO_BINARY(Shl)
+            VELTO_BINARY(Shr)
+            VELTO_REAL_BINARY(Lt, (x - y < -kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Le, (x - y <= kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Eq, (x - y > -kCompareTolerance && x - y < kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Ne, (x - y < -kCompareTolerance || x - y > kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Ge, (x - y >= -kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Gt, (x - y > kCompareTolerance) ? 1.0 : 0.0)
 
         case Op::Pop:
             --sp;
@@ -486,7 +501,8 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
 
         case Op::SetVar:
             --sp;
-            if (!WriteVariable(*self, *other, locals, in.b, in.a, 0, *sp)) VELTO_FAIL(in.pos, msg::kCannotAssign);
+            if (!WriteVariable(*self, *other, locals, in.b, in.a, 0, *sp))
+                VELTO_FAIL(in.pos, msg::kCannotAssign);
             break;
 
         case Op::PushTarget:

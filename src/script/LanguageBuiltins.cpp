@@ -27,8 +27,7 @@ bool argument_set(ScriptEngine& engine, ScriptInstance&, std::int32_t index, con
     return true;
 }
 
-template <std::size_t N>
-void argumentN_get(ScriptEngine& engine, ScriptInstance&, std::int32_t, Value& out) {
+template <std::size_t N> void argumentN_get(ScriptEngine& engine, ScriptInstance&, std::int32_t, Value& out) {
     out = engine.arguments[N];
 }
 
@@ -38,8 +37,7 @@ bool argumentN_set(ScriptEngine& engine, ScriptInstance&, std::int32_t, const Va
     return true;
 }
 
-template <std::size_t... N>
-constexpr auto MakeArgumentRows(std::index_sequence<N...>) {
+template <std::size_t... N> constexpr auto MakeArgumentRows(std::index_sequence<N...>) {
     constexpr std::string_view names[] = {"argument0",  "argument1",  "argument2",  "argument3",
                                           "argument4",  "argument5",  "argument6",  "argument7",
                                           "argument8",  "argument9",  "argument10", "argument11",
@@ -55,13 +53,15 @@ constexpr auto kArgumentRows = MakeArgumentRows(std::make_index_sequence<kMaxCal
 
 } // namespace
 
-std::span<const BuiltinVariableRow> ArgumentVariableRows() { return kArgumentRows; }
+std::span<const BuiltinVariableRow> ArgumentVariableRows() {
+    return kArgumentRows;
+}
 
 void RegisterLanguageConstants(ConstantTable& table) {
     static constexpr std::pair<std::string_view, double> kConstants[] = {
-        {"self", kSelf},       {"other", kOther},  {"all", kAll},    {"noone", kNoone},
-        {"global", kGlobal},   {"local", kLocal},  {"true", 1},      {"false", 0},
-        {"pi", 3.141592653589793},                 {"ty_real", 0},   {"ty_string", 1},
+        {"self", kSelf},           {"other", kOther}, {"all", kAll},    {"noone", kNoone},
+        {"global", kGlobal},       {"local", kLocal}, {"true", 1},      {"false", 0},
+        {"pi", 3.141592653589793}, {"ty_real", 0},    {"ty_string", 1},
     };
     for (const auto& [name, value] : kConstants) table.Add(name, Value(value));
 }

@@ -17,40 +17,63 @@ struct Form {
 };
 
 constexpr std::array kKeywords = {
-    Form{"begin", tok::Begin},       Form{"end", tok::End},         Form{"if", tok::If},
-    Form{"then", tok::Then},         Form{"else", tok::Else},       Form{"while", tok::While},
-    Form{"do", tok::Do},             Form{"for", tok::For},         Form{"until", tok::Until},
-    Form{"repeat", tok::Repeat},     Form{"exit", tok::Exit},       Form{"break", tok::Break},
-    Form{"continue", tok::Continue}, Form{"with", tok::With},       Form{"return", tok::Return},
-    Form{"switch", tok::Switch},     Form{"case", tok::Case},       Form{"default", tok::Default},
-    Form{"var", tok::Var},           Form{"globalvar", tok::GlobalVar}, Form{"and", tok::And},
-    Form{"or", tok::Or},             Form{"not", tok::Not},         Form{"div", tok::Div},
-    Form{"mod", tok::Mod},           Form{"xor", tok::Xor},
+    Form{"begin", tok::Begin},
+    Form{"end", tok::End},
+    Form{"if", tok::If},
+    Form{"then", tok::Then},
+    Form{"else", tok::Else},
+    Form{"while", tok::While},
+    Form{"do", tok::Do},
+    Form{"for", tok::For},
+    Form{"until", tok::Until},
+    Form{"repeat", tok::Repeat},
+    Form{"exit", tok::Exit},
+    Form{"break", tok::Break},
+    Form{"continue", tok::Continue},
+    Form{"with", tok::With},
+    Form{"return", tok::Return},
+    Form{"switch", tok::Switch},
+    Form{"case", tok::Case},
+    Form{"default", tok::Default},
+    Form{"var", tok::Var},
+    Form{"globalvar", tok::GlobalVar},
+    Form{"and", tok::And},
+    Form{"or", tok::Or},
+    Form{"not", tok::Not},
+    Form{"div", tok::Div},
+    Form{"mod", tok::Mod},
+    Form{"xor", tok::Xor},
 };
 
 constexpr std::array kTwoByteForms = {
-    Form{":=", tok::Assign},    Form{"+=", tok::AddAssign},    Form{"-=", tok::SubAssign},
-    Form{"*=", tok::MulAssign}, Form{"/=", tok::DivAssign},    Form{"|=", tok::OrAssign},
-    Form{"&=", tok::AndAssign}, Form{"^=", tok::XorAssign},    Form{"&&", tok::And},
-    Form{"||", tok::Or},        Form{"^^", tok::Xor},          Form{"<=", tok::LessEqual},
-    Form{"==", tok::Equal},     Form{"!=", tok::NotEqual},     Form{"<>", tok::NotEqual},
+    Form{":=", tok::Assign},       Form{"+=", tok::AddAssign}, Form{"-=", tok::SubAssign},
+    Form{"*=", tok::MulAssign},    Form{"/=", tok::DivAssign}, Form{"|=", tok::OrAssign},
+    Form{"&=", tok::AndAssign},    Form{"^=", tok::XorAssign}, Form{"&&", tok::And},
+    Form{"||", tok::Or},           Form{"^^", tok::Xor},       Form{"<=", tok::LessEqual},
+    Form{"==", tok::Equal},        Form{"!=", tok::NotEqual},  Form{"<>", tok::NotEqual},
     Form{">=", tok::GreaterEqual}, Form{"<<", tok::Shl},       Form{">>", tok::Shr},
 };
 
 constexpr std::array kOneByteForms = {
-    Form{"{", tok::Begin},       Form{"}", tok::End},          Form{"=", tok::Assign},
-    Form{"(", tok::OpenParen},   Form{")", tok::CloseParen},   Form{";", tok::Semicolon},
-    Form{",", tok::Comma},       Form{"[", tok::OpenBracket},  Form{"]", tok::CloseBracket},
-    Form{".", tok::Dot},         Form{":", tok::Colon},        Form{"!", tok::Not},
-    Form{"<", tok::Less},        Form{">", tok::Greater},      Form{"+", tok::Plus},
-    Form{"-", tok::Minus},       Form{"*", tok::Times},        Form{"/", tok::Slash},
-    Form{"|", tok::BitOr},       Form{"&", tok::BitAnd},       Form{"^", tok::BitXor},
+    Form{"{", tok::Begin},     Form{"}", tok::End},         Form{"=", tok::Assign},
+    Form{"(", tok::OpenParen}, Form{")", tok::CloseParen},  Form{";", tok::Semicolon},
+    Form{",", tok::Comma},     Form{"[", tok::OpenBracket}, Form{"]", tok::CloseBracket},
+    Form{".", tok::Dot},       Form{":", tok::Colon},       Form{"!", tok::Not},
+    Form{"<", tok::Less},      Form{">", tok::Greater},     Form{"+", tok::Plus},
+    Form{"-", tok::Minus},     Form{"*", tok::Times},       Form{"/", tok::Slash},
+    Form{"|", tok::BitOr},     Form{"&", tok::BitAnd},      Form{"^", tok::BitXor},
     Form{"~", tok::BitNot},
 };
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsHexDigit(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // Reads the token at p (0-based) and moves p past it.
 Token NextToken(std::string_view text, std::size_t& p) {

@@ -102,6 +102,8 @@ inline constexpr const char* kOpNames[] = {
 #undef VELTO_OPCODE_NAME
 };
 
-inline const char* OpName(Op op) { return kOpNames[static_cast<std::size_t>(op)]; }
+inline const char* OpName(Op op) {
+    return kOpNames[static_cast<std::size_t>(op)];
+}
 
 } // namespace velto

@@ -10,7 +10,9 @@ namespace velto {
 
 namespace {
 
-double Bool(bool b) { return b ? 1.0 : 0.0; }
+double Bool(bool b) {
+    return b ? 1.0 : 0.0;
+}
 
 // Bitwise operators work on the operands rounded to 64-bit integers; an operand without one
 // makes the result 0.
@@ -89,13 +91,26 @@ std::string_view Compare(BinaryOp op, const Value& a, const Value& b, Value& out
     // NaN differences make every comparison false, `!=` included.
     bool r = false;
     switch (op) {
-    case BinaryOp::Lt: r = d < -kCompareTolerance; break;
-    case BinaryOp::Le: r = d <= kCompareTolerance; break;
-    case BinaryOp::Eq: r = d > -kCompareTolerance && d < kCompareTolerance; break;
-    case BinaryOp::Ne: r = d < -kCompareTolerance || d > kCompareTolerance; break;
-    case BinaryOp::Ge: r = d >= -kCompareTolerance; break;
-    case BinaryOp::Gt: r = d > kCompareTolerance; break;
-    default: break;
+    case BinaryOp::Lt:
+        r = d < -kCompareTolerance;
+        break;
+    case BinaryOp::Le:
+        r = d <= kCompareTolerance;
+        break;
+    case BinaryOp::Eq:
+        r = d > -kCompareTolerance && d < kCompareTolerance;
+        break;
+    case BinaryOp::Ne:
+        r = d < -kCompareTolerance || d > kCompareTolerance;
+        break;
+    case BinaryOp::Ge:
+        r = d >= -kCompareTolerance;
+        break;
+    case BinaryOp::Gt:
+        r = d > kCompareTolerance;
+        break;
+    default:
+        break;
     }
     out.SetReal(Bool(r));
     return {};
@@ -107,9 +122,15 @@ std::string_view ApplyUnary(UnaryOp op, const Value& a, Value& out) {
     if (!a.IsReal()) return msg::kWrongUnaryType;
     const double x = a.RealPart();
     switch (op) {
-    case UnaryOp::Not: out.SetReal(Bool(x < 0.5)); break;
-    case UnaryOp::Neg: out.SetReal(-x); break;
-    case UnaryOp::Plus: out.SetReal(x); break;
+    case UnaryOp::Not:
+        out.SetReal(Bool(x < 0.5));
+        break;
+    case UnaryOp::Neg:
+        out.SetReal(-x);
+        break;
+    case UnaryOp::Plus:
+        out.SetReal(x);
+        break;
     case UnaryOp::BitNot: {
         std::int64_t v;
         out.SetReal(RoundToInt64(x, v) ? static_cast<double>(~v) : 0.0);
@@ -174,7 +195,7 @@ std::string_view ApplyBinary(BinaryOp op, const Value& a, const Value& b, Value&
     case BinaryOp::BitAnd:
     case BinaryOp::BitXor: {
         if (!reals) {
-            return op == BinaryOp::BitOr ? msg::kWrongTypeBitOr
+            return op == BinaryOp::BitOr    ? msg::kWrongTypeBitOr
                    : op == BinaryOp::BitAnd ? msg::kWrongTypeBitAnd
                                             : msg::kWrongTypeBitXor;
         }

@@ -11,12 +11,14 @@ namespace velto {
 
 enum class UnaryOp : std::uint8_t { Not, Neg, Plus, BitNot };
 
+// clang-format off
 enum class BinaryOp : std::uint8_t {
     Add, Sub, Mul, Div, IntDiv, Mod,
     And, Or, Xor,
     BitOr, BitAnd, BitXor, Shl, Shr,
     Lt, Le, Eq, Ne, Ge, Gt,
 };
+// clang-format on
 
 // Reals closer than this compare equal.
 inline constexpr double kCompareTolerance = 1e-13;

@@ -72,7 +72,8 @@ private:
         m_diag.Error(Cur().position, message);
         return kNoNode;
     }
-    std::int32_t Add(std::int32_t kind, std::int32_t op, std::int32_t position, std::vector<std::int32_t> children) {
+    std::int32_t Add(std::int32_t kind, std::int32_t op, std::int32_t position,
+                     std::vector<std::int32_t> children) {
         const std::int32_t n = m_tree.Add(kind, op, position);
         m_tree[n].children = std::move(children);
         return n;
@@ -369,7 +370,8 @@ private:
     // unary -> ('!' | 'not' | '-' | '+' | '~') unary | postfix
     std::int32_t Unary() {
         const std::int32_t kind = Cur().kind;
-        if (kind != tok::Not && kind != tok::Minus && kind != tok::Plus && kind != tok::BitNot) return Postfix();
+        if (kind != tok::Not && kind != tok::Minus && kind != tok::Plus && kind != tok::BitNot)
+            return Postfix();
         Nest nest(*this);
         if (Failed()) return kNoNode;
         const std::int32_t pos = Cur().position;

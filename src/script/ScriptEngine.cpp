@@ -26,7 +26,9 @@ std::int32_t ScriptEngine::AddMissingScript() {
     return static_cast<std::int32_t>(m_scripts.size() - 1);
 }
 
-bool ScriptEngine::ScriptExists(std::int32_t number) const { return ScriptCode(number) != nullptr; }
+bool ScriptEngine::ScriptExists(std::int32_t number) const {
+    return ScriptCode(number) != nullptr;
+}
 
 const CCode* ScriptEngine::ScriptCode(std::int32_t number) const {
     if (number < 0 || static_cast<std::size_t>(number) >= m_scripts.size()) return nullptr;
@@ -60,7 +62,8 @@ std::optional<std::int32_t> ScriptEngine::FindFunction(std::string_view name) co
 }
 
 int ScriptEngine::ArgumentCount(std::int32_t index) const {
-    if (index >= kFirstExtensionFunction) return host->ExtensionArgumentCount(index - kFirstExtensionFunction);
+    if (index >= kFirstExtensionFunction)
+        return host->ExtensionArgumentCount(index - kFirstExtensionFunction);
     if (index >= kFirstScriptFunction) {
         return ScriptExists(index - kFirstScriptFunction) ? kAnyArgumentCount : kNoSuchFunction;
     }

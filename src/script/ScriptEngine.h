@@ -43,7 +43,8 @@ public:
     virtual std::optional<std::int32_t> FindExtensionFunction(std::string_view) { return std::nullopt; }
     virtual int ExtensionArgumentCount(std::int32_t) { return kNoSuchFunction; }
     // Calls extension function e; false when the call failed (the error is recorded).
-    virtual bool CallExtensionFunction(std::int32_t, ScriptInstance&, ScriptInstance&, const FunctionArgs&, Value&) {
+    virtual bool CallExtensionFunction(std::int32_t, ScriptInstance&, ScriptInstance&, const FunctionArgs&,
+                                       Value&) {
         return false;
     }
     // A plain message box (internal errors at start-up).
@@ -130,8 +131,8 @@ public:
     // (null when it has none yet; a write to `local` creates them). Read fails when the
     // variable or instance is missing; write fails when the specifier allows no write or a
     // built-in variable refuses it. No messages.
-    bool ReadVariable(ScriptInstance& self, ScriptInstance& other, const CVariableList* locals, std::int32_t spec,
-                      std::int32_t var, std::int32_t combined, Value& out);
+    bool ReadVariable(ScriptInstance& self, ScriptInstance& other, const CVariableList* locals,
+                      std::int32_t spec, std::int32_t var, std::int32_t combined, Value& out);
     bool WriteVariable(ScriptInstance& self, ScriptInstance& other, std::unique_ptr<CVariableList>& locals,
                        std::int32_t spec, std::int32_t var, std::int32_t combined, const Value& value);
 

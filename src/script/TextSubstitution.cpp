@@ -43,7 +43,11 @@ std::string Map(std::string_view in, const std::array<std::uint8_t, 256>& table)
 
 } // namespace
 
-std::string SubstituteText(std::string_view text) { return Map(text, kPermutation.forward); }
-std::string RestoreText(std::string_view stored) { return Map(stored, kPermutation.inverse); }
+std::string SubstituteText(std::string_view text) {
+    return Map(text, kPermutation.forward);
+}
+std::string RestoreText(std::string_view stored) {
+    return Map(stored, kPermutation.inverse);
+}
 
 } // namespace velto

@@ -36,7 +36,9 @@ public:
     // The element, created (with every new element and the plain value real 0) when missing.
     // Valid until the list is changed.
     Value& Slot(std::int32_t index, std::int32_t combined);
-    void Set(std::int32_t index, std::int32_t combined, Value value) { Slot(index, combined) = std::move(value); }
+    void Set(std::int32_t index, std::int32_t combined, Value value) {
+        Slot(index, combined) = std::move(value);
+    }
     // Creates the variable with the plain value real 0 when it is absent.
     void Ensure(std::int32_t index) { EntryFor(index); }
     bool Contains(std::int32_t index) const { return Lookup(index) >= 0; }

@@ -35,7 +35,8 @@ std::string VariableTable::NameOf(std::int32_t index) const {
         return b ? b->name : std::string(msg::kUnknownBuiltinName);
     }
     const std::int64_t pos = std::int64_t{index} - kFirstUserVariable;
-    if (pos < static_cast<std::int64_t>(m_userNames.size())) return m_userNames[static_cast<std::size_t>(pos)];
+    if (pos < static_cast<std::int64_t>(m_userNames.size()))
+        return m_userNames[static_cast<std::size_t>(pos)];
     return std::string(msg::kUnknownVariableName);
 }
 

@@ -21,7 +21,8 @@ struct ScriptInstance;
 // Built-in variable access. The instance is the one the specifier chose (global variables
 // ignore it); index is the combined array index (variables that are no arrays ignore it).
 // Getters never fail; a setter returns false when the assignment is refused.
-using BuiltinGetter = void (*)(ScriptEngine& engine, ScriptInstance& instance, std::int32_t index, Value& out);
+using BuiltinGetter = void (*)(ScriptEngine& engine, ScriptInstance& instance, std::int32_t index,
+                               Value& out);
 using BuiltinSetter = bool (*)(ScriptEngine& engine, ScriptInstance& instance, std::int32_t index,
                                const Value& value);
 
@@ -74,7 +75,9 @@ private:
 // Named constants (built-in ones first, then the game's); the newest definition of a name wins.
 class ConstantTable {
 public:
-    void Add(std::string_view name, Value value) { m_constants.insert_or_assign(std::string(name), std::move(value)); }
+    void Add(std::string_view name, Value value) {
+        m_constants.insert_or_assign(std::string(name), std::move(value));
+    }
     const Value* Find(std::string_view name) const {
         auto it = m_constants.find(std::string(name));
         return it == m_constants.end() ? nullptr : &it->second;

@@ -38,7 +38,8 @@ TEST(Compile, EveryCompileMessageWithItsPosition) {
         {"trace(1", "1:7: Symbol ) expected."},
         {"x = (1", "1:6: Symbol ) expected."},
         {"ret(1, 2)", "1:9: Wrong number of arguments to function or script."},
-        {"trace(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17)", "1:48: Wrong number of arguments to function or script."},
+        {"trace(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17)",
+         "1:48: Wrong number of arguments to function or script."},
         {"ret(,1)", "1:5: Unexpected symbol in expression."},
         {"x = )", "1:5: Unexpected symbol in expression."},
         {"\"abc\".x = 1", "1:1: Left hand side must be a real value."},
@@ -67,12 +68,12 @@ TEST(Compile, AcceptedForms) {
         const char* trace;
     };
     const Case cases[] = {
-        {"a = 1 b = 2 trace(a, b)", "1,2"},                       // no separators needed
-        {"a = 1 if a = 1 then trace(1) else trace(2)", "1"},      // `=` compares in expressions
-        {"if 0 trace(1) else if 1 trace(2)", "2"},                // `then` is optional
+        {"a = 1 b = 2 trace(a, b)", "1,2"},                  // no separators needed
+        {"a = 1 if a = 1 then trace(1) else trace(2)", "1"}, // `=` compares in expressions
+        {"if 0 trace(1) else if 1 trace(2)", "2"},           // `then` is optional
         {"a := 1; if (a := 1) trace(\"eq\")", "\"eq\""},
-        {"trace(1,)", "1"},                                       // trailing comma
-        {"a[] = 4; trace(a, a[0], a[0,0])", "4,4,4"},             // empty brackets mean the plain value
+        {"trace(1,)", "1"},                           // trailing comma
+        {"a[] = 4; trace(a, a[0], a[0,0])", "4,4,4"}, // empty brackets mean the plain value
         {"begin a = 2 trace(a) end", "2"},
         {"{ trace(1) };;", "1"},
         {"a = 1;;;; b = 2;; trace(b)", "2"},
@@ -125,7 +126,8 @@ TEST(Compile, InternalErrors) {
     EXPECT_FALSE(code.Compile(f.engine));
     EXPECT_EQ(Where(f.engine.errors.RecordedMessage()), "1:1: Internal Error: Recompiling compiled code.");
     EXPECT_FALSE(f.engine.Execute(code, f.self, nullptr, v));
-    EXPECT_EQ(Where(f.engine.errors.RecordedMessage()), "1:1: Internal Error: Executing code for nil instance.");
+    EXPECT_EQ(Where(f.engine.errors.RecordedMessage()),
+              "1:1: Internal Error: Executing code for nil instance.");
     EXPECT_TRUE(f.engine.Execute(code, f.self, f.self, v));
 
     CCode broken("a = (", false);
@@ -168,7 +170,8 @@ TEST(Compile, NestingIsLimited) {
         CCode code(c.code, false);
         EXPECT_EQ(code.Compile(f.engine), c.ok) << c.code.substr(0, 20);
         if (!c.ok) {
-            EXPECT_NE(f.engine.errors.RecordedMessage().find(tooDeep), std::string::npos) << c.code.substr(0, 20);
+            EXPECT_NE(f.engine.errors.RecordedMessage().find(tooDeep), std::string::npos)
+                << c.code.substr(0, 20);
         }
     }
 }
@@ -207,17 +210,24 @@ TEST(Compile, CompiledFormUsesFixedSpecifiersAndFoldedConstants) {
     ASSERT_TRUE(code.Compile(f.engine));
     const std::int32_t x = f.engine.variables.Resolve("x");
     const std::string X = std::to_string(x);
-    EXPECT_EQ(code.Program().Disassemble(),
-              "0 PushConst 7\n"
-              "1 SetVar " + X + " -6\n"
-              "2 GetVar " + X + " -6\n"
-              "3 PushConst 10\n"
-              "4 Lt\n"
-              "5 JumpIfFalse 9 0\n"
-              "6 GetVar " + X + " -2\n"
-              "7 CallBuiltin " + std::to_string(*f.engine.functions.Find("trace")) + " 1\n"
-              "8 StoreResult\n"
-              "9 Exit\n");
+    EXPECT_EQ(code.Program().Disassemble(), "0 PushConst 7\n"
+                                            "1 SetVar " +
+                                                X +
+                                                " -6\n"
+                                                "2 GetVar " +
+                                                X +
+                                                " -6\n"
+                                                "3 PushConst 10\n"
+                                                "4 Lt\n"
+                                                "5 JumpIfFalse 9 0\n"
+                                                "6 GetVar " +
+                                                X +
+                                                " -2\n"
+                                                "7 CallBuiltin " +
+                                                std::to_string(*f.engine.functions.Find("trace")) +
+                                                " 1\n"
+                                                "8 StoreResult\n"
+                                                "9 Exit\n");
 }
 
 } // namespace

@@ -17,7 +17,7 @@ TEST(ErrorReporter, RecordedMessageFormat) {
         {"abc", false, 2, "Error in code at line 1:\r   abc\r   ^\rat position 2: m"},
         {"x\ry\rz", false, 5, "Error in code at line 3:\r   z\r  ^\rat position 1: m"},
         {"ab\ncd", false, 5, "Error in code at line 2:\r   ab\ncd\r   ^\rat position 2: m"},
-        {"abc", false, 0, "Error in code at line 1:\r   abc\r  ^\rat position 1: m"},   // clamped to 1
+        {"abc", false, 0, "Error in code at line 1:\r   abc\r  ^\rat position 1: m"},    // clamped to 1
         {"abc", false, 99, "Error in code at line 1:\r   abc\r    ^\rat position 3: m"}, // clamped to the end
         {"", false, 5, "Error in code at line 1:\r   \r ^\rat position 0: m"},           // an empty text
         {"1 +\r2", true, 5, "Error in expression:1 +\r2\r position 1: m"},
@@ -56,9 +56,11 @@ TEST(ErrorReporter, RuntimeErrorsNameTheRunningActionOrMoment) {
     r.ReportRuntimeError("msg", false);
     ASSERT_EQ(p.shown.size(), 3u);
     EXPECT_EQ(p.shown[0].message, "plain");
-    EXPECT_EQ(p.shown[1].message, "ERROR in\r\naction number 3\r\nof Step Event\r\nfor object obj_ball:\r\n\r\n"
-                                  "Trying to delete non-existing sprite.");
-    EXPECT_EQ(p.shown[2].message, "ERROR in\r\naction number 1\r\nat time step 30\r\nof time line tl_intro:\r\n\r\nmsg");
+    EXPECT_EQ(p.shown[1].message,
+              "ERROR in\r\naction number 3\r\nof Step Event\r\nfor object obj_ball:\r\n\r\n"
+              "Trying to delete non-existing sprite.");
+    EXPECT_EQ(p.shown[2].message,
+              "ERROR in\r\naction number 1\r\nat time step 30\r\nof time line tl_intro:\r\n\r\nmsg");
     r.ReportRuntimeError("end", true);
     EXPECT_EQ(p.shown[3].message.rfind("FATAL ERROR in\r\n", 0), 0u);
     EXPECT_FALSE(p.shown[3].canIgnore);

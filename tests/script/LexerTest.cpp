@@ -10,9 +10,9 @@ namespace {
 
 struct Lexed {
     bool ok;
-    std::string kinds;     // "kind@position" per token (the end just "-2"), space separated
-    std::string texts;     // texts of identifiers, numbers and strings, "|" separated
-    std::string recorded;  // the error, if any
+    std::string kinds;    // "kind@position" per token (the end just "-2"), space separated
+    std::string texts;    // texts of identifiers, numbers and strings, "|" separated
+    std::string recorded; // the error, if any
 };
 
 Lexed Lex(std::string_view text) {
@@ -39,7 +39,7 @@ TEST(Lexer, TokenKindsAndPositions) {
         const char* kinds;
     };
     const Case cases[] = {
-        {"a=b", "0@1 101@2 0@3 -2"},          // one `=` is the assignment kind
+        {"a=b", "0@1 101@2 0@3 -2"}, // one `=` is the assignment kind
         {"a:=b", "0@1 101@2 0@4 -2"},
         {"x<>y x!=y", "0@1 207@2 0@4 0@6 207@7 0@9 -2"},
         {"a^^b a xor b", "0@1 216@2 0@4 0@6 216@8 0@12 -2"},
@@ -49,21 +49,22 @@ TEST(Lexer, TokenKindsAndPositions) {
         {"{}begin end", "11@1 12@2 11@3 12@9 -2"},
         {"+= -= *= /= |= &= ^=", "102@1 103@4 104@7 105@10 114@13 115@16 116@19 -2"},
         {"()[];,.:", "106@1 107@2 110@3 111@4 108@5 109@6 112@7 113@8 -2"},
-        {"<< >> < > == >= ~ | & ^ * /", "221@1 222@4 204@7 209@9 206@11 208@14 220@17 217@19 218@21 219@23 212@25 213@27 -2"},
+        {"<< >> < > == >= ~ | & ^ * /",
+         "221@1 222@4 204@7 209@9 206@11 208@14 220@17 217@19 218@21 219@23 212@25 213@27 -2"},
         {"if then else while do for until repeat", "13@1 14@4 15@9 16@14 17@20 18@23 19@27 20@33 -2"},
         {"exit break continue with return switch case default var globalvar",
          "21@1 22@6 23@12 24@21 25@26 26@33 27@40 28@45 29@53 30@57 -2"},
         {"Begin IF endgame iffy _x1", "0@1 0@7 0@10 0@18 0@23 -2"}, // case-sensitive, whole words
-        {"3.x", "1@1 0@3 -2"},                       // a dot after a digit belongs to the number
+        {"3.x", "1@1 0@3 -2"}, // a dot after a digit belongs to the number
         {"a.b .5", "0@1 112@2 0@3 1@5 -2"},
         {"  // only a comment", "-2"},
         {"/* one */ /* two\n */", "-2"},
         {"a // to the end\nb", "0@1 0@17 -2"},
         {"/* never closed", "-2"},
-        {"/*/ x", "0@5 -2"},                          // "/*/" closes itself
+        {"/*/ x", "0@5 -2"}, // "/*/" closes itself
         {"'it''s' \"say \"", "2@1 2@5 2@9 -2"},
         {"\"unclosed", "2@1 -2"},
-        {"\t\x01\x1f x", "0@5 -2"},                   // every byte below 33 is white space
+        {"\t\x01\x1f x", "0@5 -2"}, // every byte below 33 is white space
     };
     for (const Case& c : cases) {
         const Lexed l = Lex(c.text);
@@ -82,8 +83,14 @@ TEST(Lexer, NumberValuesAreComputedDigitByDigit) {
         double value;
     };
     const Case cases[] = {
-        {"$1F", 31}, {"$ff", 255}, {"$", 0}, {"12.5", 12.5}, {".5", 0.5},
-        {"1.2.3", 1.23}, {"3.", 3}, {"007", 7},
+        {"$1F", 31},
+        {"$ff", 255},
+        {"$", 0},
+        {"12.5", 12.5},
+        {".5", 0.5},
+        {"1.2.3", 1.23},
+        {"3.", 3},
+        {"007", 7},
         // Each fraction digit adds d * 10^-k, scaled by repeated division.
         {"0.3", 3 * (1.0 / 10)},
     };

@@ -17,11 +17,8 @@ void CheckBinary(const BinaryCase& c) {
     const std::string run = std::string("x = ") + c.left + "; y = " + c.right + "; trace(x " + c.op + " y)";
     Fixture f;
     const Outcome a = f.Eval(folded);
-    const std::string gotFolded = a.ok ? Show(a.result) : Where(a.error).substr(Where(a.error).find(' ') + 1);
-    EXPECT_EQ(gotFolded, c.expected) << folded;
-    const Outcome b = f.Run(run);
-    const std::string gotRun = b.ok ? b.trace : Where(b.error).substr(Where(b.error).find(' ') + 1);
-    EXPECT_EQ(gotRun, c.expected) << run;
+    EXPECT_EQ(a.ok ? Show(a.result) : MessageOf(a.error), c.expected) << folded;
+    EXPECT_EQ(TraceOrMessage(f.Run(run)), c.expected) << run;
 }
 
 TEST(Operators, Arithmetic) {
@@ -41,7 +38,7 @@ TEST(Operators, Arithmetic) {
         {"-2", "*", "\"x\"", "\"\""},
         {"\"ab\"", "*", "3", "Wrong type of arguments to *."},
         {"\"a\"", "*", "\"b\"", "Wrong type of arguments to *."},
-        {"1073741824", "*", "\"ab\"", "String too long."}, // 2^31 bytes would be one too many
+        {"1073741824", "*", "\"ab\"", "String too long."},                // 2^31 bytes would be one too many
         {"10000000000000000000000000", "*", "\"a\"", "String too long."}, // beyond 64 bits
         {"10000000000000000000000000", "*", "\"\"", "\"\""},
         {"7", "/", "2", "3.5"},
@@ -85,7 +82,7 @@ TEST(Operators, LogicalAndBitwise) {
         {"1", "<<", "3", "8"},
         {"1", "<<", "64", "0"},
         {"1", "<<", "-1", "2147483648"}, // negative counts shift by their low five bits
-        {"1", "<<", "200", "256"},        // 200 is the byte -56, whose low five bits are 8
+        {"1", "<<", "200", "256"},       // 200 is the byte -56, whose low five bits are 8
         {"1", "<<", "63", "-9223372036854775808"},
         {"-1", ">>", "1", "9223372036854775808"}, // logical: zeros come in; 2^63 - 1 as a real
         {"256", ">>", "4", "16"},
@@ -124,8 +121,15 @@ TEST(Operators, Unary) {
         const char* expected;
     };
     const Case cases[] = {
-        {"!0.49", "1"}, {"not 0.5", "0"}, {"-(2)", "-2"}, {"+3", "3"}, {"~5", "-6"}, {"~2.5", "-3"},
-        {"--3", "3"},   {"!!2", "1"},     {"- - -1", "-1"},
+        {"!0.49", "1"},
+        {"not 0.5", "0"},
+        {"-(2)", "-2"},
+        {"+3", "3"},
+        {"~5", "-6"},
+        {"~2.5", "-3"},
+        {"--3", "3"},
+        {"!!2", "1"},
+        {"- - -1", "-1"},
         {"!\"a\"", "Wrong type of arguments to unary operator."},
         {"-\"a\"", "Wrong type of arguments to unary operator."},
         {"+\"a\"", "Wrong type of arguments to unary operator."},
@@ -134,15 +138,12 @@ TEST(Operators, Unary) {
     for (const Case& c : cases) {
         Fixture f;
         const Outcome folded = f.Eval(c.expr);
-        EXPECT_EQ(folded.ok ? Show(folded.result) : Where(folded.error).substr(Where(folded.error).find(' ') + 1),
-                  c.expected)
-            << c.expr;
+        EXPECT_EQ(folded.ok ? Show(folded.result) : MessageOf(folded.error), c.expected) << c.expr;
         // The same operator on a value only known at run time.
         const std::string operand = c.expr;
         const std::size_t start = operand.find_first_not_of("!-+~not ");
         const std::string run = "v = " + operand.substr(start) + "; trace(" + operand.substr(0, start) + "v)";
-        const Outcome r = f.Run(run);
-        EXPECT_EQ(r.ok ? r.trace : Where(r.error).substr(Where(r.error).find(' ') + 1), c.expected) << run;
+        EXPECT_EQ(TraceOrMessage(f.Run(run)), c.expected) << run;
     }
 }
 
@@ -150,9 +151,17 @@ TEST(Operators, RealsWithoutIntegersAndNaN) {
     Fixture f;
     // inf - inf is NaN: no comparison holds (not even !=), bitwise operators give 0.
     const std::string huge = "1" + std::string(308, '0'); // the language has no exponent notation
-    const Outcome o = f.Run("big = " + huge + " * 10; n = big - big;"
+    const Outcome o = f.Run("big = " + huge +
+                            " * 10; n = big - big;"
                             "trace(n == n, n != n, n < 1, n >= 1, ~n, n | 1, 1 << n, big & 1, !n)");
     EXPECT_EQ(o.trace, "0,0,0,0,0,0,0,0,0") << o.error;
+    // Without an integer, a specifier names nothing, an index is out of range and a count is none.
+    const std::string setup = "big = " + huge + " * 10; n = big - big; ";
+    EXPECT_EQ(f.Run(setup + "with (n) trace(1); with (big) trace(2); repeat (big) trace(3); trace(4)").trace,
+              "4");
+    EXPECT_EQ(TraceOrMessage(f.Run(setup + "a[n] = 1")), "Array index >= 32000");
+    EXPECT_EQ(TraceOrMessage(f.Run(setup + "a[-big] = 1")), "Negative array index");
+    EXPECT_FALSE(f.Run(setup + "(n).x = 1").ok);
 }
 
 TEST(Operators, NoShortCircuit) {

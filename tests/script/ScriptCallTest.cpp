@@ -22,12 +22,16 @@ TEST(ScriptCalls, ResultsAndArguments) {
     const Case cases[] = {
         {{{"three", "return 3; exit"}}, "trace(three())", "3"},
         {{{"last", "x = 1; ret(\"call\")"}}, "trace(last())", "\"call\""}, // the last call statement
-        {{{"none", "x = 1"}}, "trace(none())", "0"},                      // no return: the real 0
-        {{{"args", "trace(argument0, argument1, argument2, argument[1])"}}, "args(1, \"b\")", "1,\"b\",0,\"b\""},
+        {{{"none", "x = 1"}}, "trace(none())", "0"},                       // no return: the real 0
+        {{{"args", "trace(argument0, argument1, argument2, argument[1])"}},
+         "args(1, \"b\")",
+         "1,\"b\",0,\"b\""},
         // The caller's argument variables are back after the call.
         {{{"inner", "argument0 = 9; trace(argument0)"}, {"outer", "inner(5); trace(argument0)"}},
-         "outer(\"mine\")", "9 \"mine\""},
-        {{{"fact", "if (argument0 <= 1) return 1; return argument0 * fact(argument0 - 1)"}}, "trace(fact(10))",
+         "outer(\"mine\")",
+         "9 \"mine\""},
+        {{{"fact", "if (argument0 <= 1) return 1; return argument0 * fact(argument0 - 1)"}},
+         "trace(fact(10))",
          "3628800"},
         // A script named like a built-in function is called instead of it.
         {{{"ret", "return \"script\""}}, "trace(ret(1))", "\"script\""},
@@ -44,8 +48,9 @@ TEST(ScriptCalls, ResultsAndArguments) {
 
 TEST(ScriptCalls, FailuresStackOneLinePerScript) {
     Scripts s;
-    const Outcome o = s.With({{"inner", "x = 1 / argument0"}, {"outer", "trace(\"in\"); inner(0); trace(\"no\")"}},
-                             "outer(); trace(\"after\")");
+    const Outcome o =
+        s.With({{"inner", "x = 1 / argument0"}, {"outer", "trace(\"in\"); inner(0); trace(\"no\")"}},
+               "outer(); trace(\"after\")");
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.trace, "\"in\"");
     EXPECT_EQ(o.error, "In script outer:\rIn script inner:\rError in code at line 1:\r   x = 1 / argument0\r"

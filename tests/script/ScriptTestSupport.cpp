@@ -30,7 +30,8 @@ void spawn(ScriptEngine&, ScriptInstance&, ScriptInstance&, const FunctionArgs& 
     result.SetReal(g_current->world.Add(args.argInt(0)).id);
 }
 
-void run(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other, const FunctionArgs& args, Value& result) {
+void run(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other, const FunctionArgs& args,
+         Value& result) {
     CCode code(args.argString(0), false);
     if (code.Compile(engine)) engine.ExecuteAndReport(code, &self, &other, result);
 }
@@ -60,7 +61,9 @@ Fixture::Fixture() {
     g_current = this;
 }
 
-Fixture::~Fixture() { g_current = nullptr; }
+Fixture::~Fixture() {
+    g_current = nullptr;
+}
 
 Outcome Fixture::Go(std::string_view text, bool isExpression) {
     Outcome out;
@@ -77,8 +80,12 @@ Outcome Fixture::Go(std::string_view text, bool isExpression) {
     return out;
 }
 
-Outcome Fixture::Run(std::string_view program) { return Go(program, false); }
-Outcome Fixture::Eval(std::string_view expression) { return Go(expression, true); }
+Outcome Fixture::Run(std::string_view program) {
+    return Go(program, false);
+}
+Outcome Fixture::Eval(std::string_view expression) {
+    return Go(expression, true);
+}
 
 std::string Where(const std::string& recorded) {
     const std::string lineTag(msg::kErrorInCodeAtLine);
@@ -87,7 +94,8 @@ std::string Where(const std::string& recorded) {
         const std::size_t colon = recorded.find(':', lineTag.size());
         const std::size_t pos = recorded.rfind(posTag);
         if (colon != std::string::npos && pos != std::string::npos) {
-            return recorded.substr(lineTag.size(), colon - lineTag.size()) + ":" + recorded.substr(pos + posTag.size());
+            return recorded.substr(lineTag.size(), colon - lineTag.size()) + ":" +
+                   recorded.substr(pos + posTag.size());
         }
     }
     const std::string exprTag = std::string("\r") + std::string(msg::kExpressionPosition);
@@ -96,6 +104,16 @@ std::string Where(const std::string& recorded) {
         return recorded.substr(e + exprTag.size());
     }
     return recorded;
+}
+
+std::string MessageOf(const std::string& recorded) {
+    const std::string where = Where(recorded);
+    const std::size_t space = where.find(' ');
+    return space == std::string::npos ? where : where.substr(space + 1);
+}
+
+std::string TraceOrMessage(const Outcome& o) {
+    return o.ok ? o.trace : MessageOf(o.error);
 }
 
 } // namespace velto::test

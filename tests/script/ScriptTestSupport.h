@@ -75,6 +75,10 @@ private:
 // "L:C: message" from a recorded program error ("Error in code at line L:" ... "at position C:
 // message"), or "C: message" from an expression error; the text unchanged if it is neither.
 std::string Where(const std::string& recorded);
+// Just the message of a recorded error, without its place.
+std::string MessageOf(const std::string& recorded);
+// The trace of a successful run, else the message of its error.
+std::string TraceOrMessage(const Outcome& o);
 
 std::string Show(const Value& v);
 

@@ -44,7 +44,8 @@ TEST(Statements, BreakContinueExit) {
         {"i = 0; do { i += 1; if (i == 2) continue; trace(i) } until (i >= 3)", "1 3"},
         {"for (i = 0; i < 4; i += 1) { if (i == 1) continue; if (i == 3) break; trace(i) }", "0 2"},
         {"n = 0; repeat (4) { n += 1; if (n == 2) continue; if (n == 3) break; trace(n) }", "1"},
-        {"for (i = 0; i < 2; i += 1) for (j = 0; j < 5; j += 1) { if (j == 1) break; trace(i, j) }", "0,0 1,0"},
+        {"for (i = 0; i < 2; i += 1) for (j = 0; j < 5; j += 1) { if (j == 1) break; trace(i, j) }",
+         "0,0 1,0"},
         // A `break` in the step of a `for` ends it and passes on to the loop around it.
         {"while (1) { for (i = 0; i < 3; break) trace(i); trace(\"after\") } trace(\"end\")", "0 \"end\""},
         // Outside any loop, break and continue end the code like exit.
@@ -62,7 +63,8 @@ TEST(Statements, Switch) {
         {"x = 7; switch (x) { case 1: a = 1; case 2: a = 2; break; default: a = 3 } trace(a)", "3"},
         {"switch (1) { default: trace(\"d\"); case 1: trace(\"one\") }", "\"d\" \"one\""},
         // Exact comparison: no tolerance.
-        {"x = 1 + 0.00000000000001; switch (x) { case 1: trace(\"tol\") default: trace(\"exact\") }", "\"exact\""},
+        {"x = 1 + 0.00000000000001; switch (x) { case 1: trace(\"tol\") default: trace(\"exact\") }",
+         "\"exact\""},
         {"switch (\"a\") { case \"b\": trace(1); case \"a\": trace(2) }", "2"},
         {"switch (1) { case \"1\": trace(1) }", ""}, // different kinds never match
         {"switch (5) { case 1: trace(1) }", ""},
@@ -98,9 +100,9 @@ TEST(Statements, ResultSlot) {
     const ResultCase cases[] = {
         {"return 3; exit", "3"},
         {"return \"s\"", "\"s\""},
-        {"ret(5); x = 1", "5"},         // a bare call statement sets the result
-        {"ret(5); trace(1)", "0"},      // trace's own result replaces it
-        {"x = 1", "42"},                // untouched: what the caller put there
+        {"ret(5); x = 1", "5"},    // a bare call statement sets the result
+        {"ret(5); trace(1)", "0"}, // trace's own result replaces it
+        {"x = 1", "42"},           // untouched: what the caller put there
         {"exit", "42"},
         {"for (i = 0; i < 3; i += 1) if (i == 1) return i * 10", "10"},
     };

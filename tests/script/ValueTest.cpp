@@ -1,5 +1,5 @@
-#include "script/Rounding.h"
 #include "script/Value.h"
+#include "script/Rounding.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +53,21 @@ TEST(Rounding, TiesToEvenAndInvalidReals) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {2.5, true, 2},    {3.5, true, 4},   {-2.5, true, -2}, {-3.5, true, -4}, {0.5, true, 0},
-        {1.5, true, 2},    {2.49, true, 2},  {2.51, true, 3},  {-0.4, true, 0},  {1e18, true, 1000000000000000000},
+        {2.5, true, 2},
+        {3.5, true, 4},
+        {-2.5, true, -2},
+        {-3.5, true, -4},
+        {0.5, true, 0},
+        {1.5, true, 2},
+        {2.49, true, 2},
+        {2.51, true, 3},
+        {-0.4, true, 0},
+        {1e18, true, 1000000000000000000},
         {-9223372036854775808.0, true, std::numeric_limits<std::int64_t>::min()},
-        {9223372036854775808.0, false, 0}, {nan, false, 0}, {inf, false, 0}, {-inf, false, 0},
+        {9223372036854775808.0, false, 0},
+        {nan, false, 0},
+        {inf, false, 0},
+        {-inf, false, 0},
     };
     for (const Case& c : cases) {
         std::int64_t out = 0;

@@ -36,7 +36,7 @@ TEST(VariableAccess, InstanceSpecifiers) {
         {"trace(noone.name)", "1:13: Unknown variable name"},
         {"trace((-8).name)", "1:12: Unknown variable name"},
         {"trace((100099).name)", "1:16: Unknown variable name"},
-        {"trace((7).name)", "1:11: Unknown variable name"}, // an object without instances
+        {"trace((7).name)", "1:11: Unknown variable name"},                  // an object without instances
         {"(1).v = 5; with (all) trace(self.v)", "1:34: Unknown variable v"}, // self has no v
         {"(1).v = 5; trace((100002).v, (100003).v)", "5,5"},
         {"all.w = 1; trace(w, (100004).w)", "1,1"},
@@ -110,7 +110,7 @@ TEST(VariableAccess, Arrays) {
         {"a[32000] = 1", "1:1: Array index >= 32000"},
         {"a[0, 32000] = 1", "1:1: Array index >= 32000"},
         {"a[31999.5] = 1", "1:1: Array index >= 32000"}, // rounds to 32000
-        {"a[-0.5] = 1; trace(a)", "1"},                   // rounds to 0
+        {"a[-0.5] = 1; trace(a)", "1"},                  // rounds to 0
         {"a[31999, 31999] = 9; trace(a[31999, 31999])", "9"},
         // Each index is checked as soon as it is evaluated.
         {"z = 0; a[\"x\", 1 / z] = 1", "1:8: Wrong type of array index"},
@@ -165,7 +165,8 @@ TEST(VariableAccess, With) {
         {"with (all) { if (name == \"a\") continue; trace(name) }", "\"s\" \"b\" \"c\""},
         {"with (1) {} trace(name); with (all) break; trace(name)", "\"s\" \"s\""},
         {"with (all) { if (name == \"b\") exit; trace(name) }", "\"s\" \"a\""},
-        {"globalvar i; for (i = 0; i < 2; i += 1) with (1) { if (i == 0) continue; trace(name) }", "\"a\" \"b\""},
+        {"globalvar i; for (i = 0; i < 2; i += 1) with (1) { if (i == 0) continue; trace(name) }",
+         "\"a\" \"b\""},
     };
     for (const Case& c : cases) {
         World w;

@@ -1,6 +1,6 @@
+#include "script/VariableList.h"
 #include "data/Stream.h"
 #include "script/GlobalScope.h"
-#include "script/VariableList.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TEST(VariableList, CombinedIndexesAddressPlainValueRowsAndColumns) {
     list.Set(kA, 0, Value(5));
     ASSERT_NE(list.Find(kA, 0), nullptr);
     EXPECT_EQ(list.Find(kA, 0)->RealPart(), 5); // `a` is a[0] and a[0,0]
-    EXPECT_EQ(list.Find(kA, 3), nullptr);        // a[1..] do not exist yet
+    EXPECT_EQ(list.Find(kA, 3), nullptr);       // a[1..] do not exist yet
 
     list.Set(kA, 3, Value(1)); // a[3] is a[0,3]
     EXPECT_EQ(list.Find(kA, 3)->RealPart(), 1);
