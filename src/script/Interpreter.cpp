@@ -318,6 +318,26 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
     std::int32_t errorPosition = 0;
     std::string errorText;
 
+    // OPTIMIZATION: the list that holds a user variable when the specifier names exactly one
+    // list (the common case); null sends the access through the general rules.
+    auto directList = [&](std::int32_t spec, std::int32_t var) -> CVariableList* {
+        if (VariableTable::IsBuiltinIndex(var)) return nullptr;
+        switch (spec) {
+        case kNoSpecifier:
+            return globals.IsDeclaredGlobal(var) ? &globals.Variables() : &self->localVariables;
+        case kSelf:
+            return &self->localVariables;
+        case kOther:
+            return &other->localVariables;
+        case kGlobal:
+            return &globals.Variables();
+        case kLocal:
+            return locals.get();
+        default:
+            return nullptr;
+        }
+    };
+
     auto nextWithInstance = [this](LoopSlot& l) -> ScriptInstance* {
         while (l.next < l.end) {
             ScriptInstance* inst = m_withInstances[l.next++];
@@ -367,6 +387,12 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             break;
 
         case Op::GetVar:
+            if (const CVariableList* list = directList(in.b, in.a)) {
+                if (const Value* v = list->Find(in.a, 0)) {
+                    *sp++ = *v;
+                    break;
+                }
+            }
             if (!ReadVariable(*self, *other, locals.get(), in.b, in.a, 0, *sp)) {
                 if (!settings.treatUninitializedAsZero) {
                     errorText = UnknownVariableMessage(in.a, 0);
@@ -526,6 +552,16 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             const auto combined = static_cast<std::int32_t>(base[1].RealPart());
             Value& value = base[2];
             const auto kind = static_cast<AssignOp>(in.c);
+            if (kind == AssignOp::Add || kind == AssignOp::Sub) {
+                // OPTIMIZATION: counters and sums of reals change in place.
+                CVariableList* list = directList(spec, in.a);
+                Value* current = list ? list->Find(in.a, combined) : nullptr;
+                if (current && current->IsReal() && value.IsReal()) {
+                    const double x = current->RealPart(), y = value.RealPart();
+                    current->SetReal(kind == AssignOp::Add ? x + y : x - y);
+                    break;
+                }
+            }
             if (kind != AssignOp::Set) {
                 // The current value is read after the right side was evaluated; an operator
                 // error leaves the variable as it was.

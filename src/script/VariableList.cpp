@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::int32_t kListMarker = 440;
 
+// The same hash as Lookup() in the header.
 std::size_t HashIndex(std::int32_t index, std::size_t mask) {
     return (static_cast<std::uint32_t>(index) * 0x9E3779B1u) & mask;
 }
@@ -20,16 +21,6 @@ bool IsStorableIndex(std::int32_t index) {
 }
 
 } // namespace
-
-std::int32_t CVariableList::Lookup(std::int32_t index) const {
-    if (m_slots.empty()) return -1;
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = HashIndex(index, mask);; i = (i + 1) & mask) {
-        const std::int32_t pos = m_slots[i];
-        if (pos < 0) return -1;
-        if (m_entries[static_cast<std::size_t>(pos)].index == index) return pos;
-    }
-}
 
 void CVariableList::Rehash(std::size_t capacity) {
     m_slots.assign(capacity, -1);
@@ -56,11 +47,7 @@ CVariableList::Entry& CVariableList::EntryFor(std::int32_t index) {
     return m_entries.back();
 }
 
-const Value* CVariableList::Find(std::int32_t index, std::int32_t combined) const {
-    const std::int32_t found = Lookup(index);
-    if (found < 0) return nullptr;
-    const Entry& e = m_entries[static_cast<std::size_t>(found)];
-    if (combined == 0) return &e.value;
+const Value* CVariableList::FindElement(const Entry& e, std::int32_t combined) {
     const auto row = static_cast<std::size_t>(combined / kArraySide);
     const auto column = static_cast<std::size_t>(combined % kArraySide);
     if (combined < 0 || row >= e.rows.size() || column >= e.rows[row].size()) return nullptr;

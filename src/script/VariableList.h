@@ -32,7 +32,16 @@ public:
 
     // The value stored under index and combined index, or null when the variable or the
     // element does not exist. Valid until the list is changed.
-    const Value* Find(std::int32_t index, std::int32_t combined) const;
+    const Value* Find(std::int32_t index, std::int32_t combined) const {
+        const std::int32_t found = Lookup(index);
+        if (found < 0) return nullptr;
+        const Entry& e = m_entries[static_cast<std::size_t>(found)];
+        if (combined == 0) return &e.value;
+        return FindElement(e, combined);
+    }
+    Value* Find(std::int32_t index, std::int32_t combined) {
+        return const_cast<Value*>(static_cast<const CVariableList*>(this)->Find(index, combined));
+    }
     // The element, created (with every new element and the plain value real 0) when missing.
     // Valid until the list is changed.
     Value& Slot(std::int32_t index, std::int32_t combined);
@@ -57,7 +66,17 @@ public:
     bool ReadFrom(CStream& s);
 
 private:
-    std::int32_t Lookup(std::int32_t index) const; // position in m_entries, or -1
+    // The position of the entry in m_entries, or -1.
+    std::int32_t Lookup(std::int32_t index) const {
+        if (m_slots.empty()) return -1;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = (static_cast<std::uint32_t>(index) * 0x9E3779B1u) & mask;; i = (i + 1) & mask) {
+            const std::int32_t pos = m_slots[i];
+            if (pos < 0) return -1;
+            if (m_entries[static_cast<std::size_t>(pos)].index == index) return pos;
+        }
+    }
+    static const Value* FindElement(const Entry& e, std::int32_t combined);
     Entry& EntryFor(std::int32_t index);
     void Rehash(std::size_t capacity);
 

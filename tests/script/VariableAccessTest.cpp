@@ -181,7 +181,9 @@ TEST(VariableAccess, WithChangesTheViewpoint) {
     Value r;
     ASSERT_TRUE(w.engine.Execute(code, w.a, w.b, r));
     const std::int32_t x = w.engine.variables.Resolve("x");
-    EXPECT_EQ(w.b->localVariables.Find(x, 0)->RealPart(), 2);
+    const Value* bx = w.b->localVariables.Find(x, 0);
+    ASSERT_NE(bx, nullptr);
+    EXPECT_EQ(Show(*bx), "2");
     // Instances created while `with (all)` runs are not visited.
     EXPECT_EQ(w.Result("with (all) spawn(5); with (5) trace(1)"), "1 1 1 1");
     EXPECT_EQ(w.engine.ExecutionDepth(), 0);

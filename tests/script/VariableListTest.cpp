@@ -10,6 +10,12 @@ namespace {
 constexpr std::int32_t kA = 100000;
 constexpr std::int32_t kB = 100001;
 
+// The element, or a marker string when it is missing.
+Value At(const CVariableList& list, std::int32_t index, std::int32_t combined) {
+    const Value* v = list.Find(index, combined);
+    return v ? *v : Value::String("<missing>");
+}
+
 std::string Dump(const CVariableList& list) {
     std::string out;
     for (const auto& e : list.Entries()) {
@@ -28,12 +34,12 @@ TEST(VariableList, CombinedIndexesAddressPlainValueRowsAndColumns) {
     CVariableList list;
     list.Set(kA, 0, Value(5));
     ASSERT_NE(list.Find(kA, 0), nullptr);
-    EXPECT_EQ(list.Find(kA, 0)->RealPart(), 5); // `a` is a[0] and a[0,0]
-    EXPECT_EQ(list.Find(kA, 3), nullptr);       // a[1..] do not exist yet
+    EXPECT_EQ(At(list, kA, 0).RealPart(), 5); // `a` is a[0] and a[0,0]
+    EXPECT_EQ(list.Find(kA, 3), nullptr);     // a[1..] do not exist yet
 
     list.Set(kA, 3, Value(1)); // a[3] is a[0,3]
-    EXPECT_EQ(list.Find(kA, 3)->RealPart(), 1);
-    EXPECT_EQ(list.Find(kA, 1)->RealPart(), 0); // elements before it were created as 0
+    EXPECT_EQ(At(list, kA, 3).RealPart(), 1);
+    EXPECT_EQ(At(list, kA, 1).DebugString(), "0"); // elements before it were created as 0
 
     list.Set(kB, 2 * kArraySide + 5, Value::String("x")); // b[2,5]
     const auto& b = list.Entries()[1];
@@ -42,8 +48,8 @@ TEST(VariableList, CombinedIndexesAddressPlainValueRowsAndColumns) {
     EXPECT_TRUE(b.rows[1].empty());
     EXPECT_EQ(b.rows[2].size(), 6u);
     EXPECT_EQ(list.Find(kB, 1 * kArraySide + 0), nullptr); // row 1 holds nothing
-    EXPECT_EQ(list.Find(kB, 2 * kArraySide + 5)->StringPart(), "x");
-    EXPECT_EQ(list.Find(kB, 0)->RealPart(), 0);
+    EXPECT_EQ(At(list, kB, 2 * kArraySide + 5).StringPart(), "x");
+    EXPECT_EQ(At(list, kB, 0).DebugString(), "0");
     EXPECT_EQ(list.Find(kA + 7, 0), nullptr);
 }
 
@@ -51,13 +57,13 @@ TEST(VariableList, ManyVariablesAreFoundAfterTheIndexGrows) {
     CVariableList list;
     for (int i = 0; i < 1000; ++i) list.Set(kA + i * 7, 0, Value(i));
     list.Ensure(kA); // present: unchanged
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(list.Find(kA + i * 7, 0)->RealPart(), i);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(At(list, kA + i * 7, 0).RealPart(), i);
     EXPECT_EQ(list.Count(), 1000u);
     CVariableList copy;
     copy.Assign(list);
     list.Clear();
     EXPECT_EQ(list.Find(kA, 0), nullptr);
-    EXPECT_EQ(copy.Find(kA + 7 * 999, 0)->RealPart(), 999);
+    EXPECT_EQ(At(copy, kA + 7 * 999, 0).RealPart(), 999);
 }
 
 TEST(VariableList, StoredFormRoundTrips) {
