@@ -6,6 +6,7 @@
 // the enclosing loop: their `break` or `continue` ends the `for` and passes on outward.
 
 #include "script/Compiler.h"
+#include "script/Rounding.h"
 #include "script/ScriptLimits.h"
 
 #include <algorithm>
@@ -150,8 +151,13 @@ private:
     // soon as it is evaluated; returns the number of indexes.
     int Reference(std::int32_t n) {
         const Node& e = N(n);
+        // A written integer specifier (including the implied -6) needs no check.
+        const Node& spec = N(e.children[0]);
         Expression(e.children[0]);
-        Emit(Op::CheckSpecifier, 0, 0, 0, e.position);
+        const bool integral =
+            spec.kind == node::Constant && spec.value.IsReal() &&
+            spec.value.RealPart() == static_cast<double>(RoundToInt32(spec.value.RealPart()));
+        if (!integral) Emit(Op::CheckSpecifier, 0, 0, 0, e.position);
         for (std::size_t i = 1; i < e.children.size(); ++i) {
             Expression(e.children[i]);
             Emit(Op::CheckIndex, 0, 0, 0, e.position);

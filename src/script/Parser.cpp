@@ -19,6 +19,8 @@ public:
         : m_engine(engine), m_tokens(tokens), m_tree(tree), m_diag(diag) {}
 
     // program -> EOF | block EOF | { statement } EOF
+    // A braced program is parsed as a statement, so semicolons after its `}` are skipped as
+    // after any statement; anything else after it is an error.
     std::int32_t Program() {
         if (Cur().kind == tok::EndOfText) return m_tree.Add(node::EmptyProgram, 0, Cur().position);
         if (Cur().kind == tok::Begin) {

@@ -110,7 +110,8 @@ public:
     // ---- execution -----------------------------------------------------------------------------
 
     // Runs code for self and other, the value going to result (which `return` and bare call
-    // statements set). Clears the recorded error first; on failure the error is recorded.
+    // statements set). Clears the recorded error first; on failure the error is recorded. The
+    // code must stay alive until it has finished running.
     bool Execute(const CCode& code, ScriptInstance* self, ScriptInstance* other, Value& result);
     // As Execute; a failure is reported as a non-fatal run-time error and then forgotten.
     bool ExecuteAndReport(const CCode& code, ScriptInstance* self, ScriptInstance* other, Value& result);

@@ -31,6 +31,8 @@ void StrRep::Free(StrRep* rep) {
 
 Value Value::String(std::string_view text) {
     if (text.empty()) return EmptyString();
+    // Nothing the language builds is longer; outside text is cut there rather than wrapped.
+    if (text.size() > kMaxStringLength) text = text.substr(0, kMaxStringLength);
     StringBuilder builder(text.size());
     std::memcpy(builder.data(), text.data(), text.size());
     return builder.Finish();

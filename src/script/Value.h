@@ -62,7 +62,7 @@ public:
     Value() = default;
     // Implicit on purpose: a double is a real value wherever a Value is expected.
     Value(double real) : m_real(real) {}
-    // A string value holding a copy of the bytes (which must not exceed kMaxStringLength).
+    // A string value holding a copy of the bytes (at most kMaxStringLength of them).
     static Value String(std::string_view text);
     static Value EmptyString() { return Value(detail::StrRep::Empty(), Adopt{}); }
 
