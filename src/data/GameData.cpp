@@ -1,5 +1,7 @@
 #include "data/GameData.h"
 
+#include "data/SlotInflater.h"
+
 #include <algorithm>
 #include <limits>
 #include <type_traits>
@@ -78,9 +80,23 @@ LoadStatus ReadListSection(CStream& s, CResourceList<T>& list, ReadRecord readRe
     if (const LoadStatus st = ReadVersion(s, kSectionVersion); st != LoadStatus::Ok) return st;
     std::int32_t count = 0;
     if (const LoadStatus st = ReadSectionCount(s, count); st != LoadStatus::Ok) return st;
+    // Find the slots' blocks first, so they can be inflated ahead of the reading. A block
+    // that does not fit is reached in slot order, after the slots before it were read.
+    std::vector<std::span<const std::uint8_t>> blocks;
     for (std::int32_t i = 0; i < count; ++i) {
-        CStream block = s.ReadCompressedBlock();
-        if (s.err()) return LoadStatus::Corrupted;
+        const std::int32_t n = s.ReadInt();
+        if (s.err() || n < 0 || static_cast<std::size_t>(n) > s.Remaining()) break;
+        blocks.emplace_back(s.Bytes().data() + s.Position(), static_cast<std::size_t>(n));
+        s.Skip(static_cast<std::size_t>(n));
+    }
+    SlotInflater inflater(blocks);
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::vector<std::uint8_t> inflated;
+        if (static_cast<std::size_t>(i) >= blocks.size() || !inflater.Next(inflated)) {
+            s.SetError();
+            return LoadStatus::Corrupted;
+        }
+        CStream block(std::move(inflated));
         const bool exists = block.ReadBool();
         if (!exists) {
             s.Absorb(block);
@@ -267,11 +283,10 @@ LoadStatus ReadSection(int index, CStream& s, CGameData& game, const RReadContex
 }
 
 LoadStatus ReadGameBody(CStream& file, CGameData& game, const LoadObserver& observer) {
-    CStream body = DescrambleBody(file);
+    // The body is decoded inside the file's own buffer: only the body is read from here on,
+    // and a large game is not held twice while its resources are inflated.
+    CStream body = DescrambleBody(file, true);
     if (file.err()) return LoadStatus::Corrupted;
-    // Only the decoded body is read from here on; the file's bytes are released so that a
-    // large game is not held twice while its resources are inflated.
-    file = CStream();
     if (!SkipFiller(body, body.ReadInt())) return LoadStatus::Corrupted;
     game.reserved = body.ReadBool();
     game.gameId = body.ReadInt();
@@ -400,7 +415,7 @@ LoadResult ReadGameData(CStream& file, CGameData& game, const LoadObserver& obse
 
 // ---- body scrambling --------------------------------------------------------------------------
 
-CStream DescrambleBody(CStream& s) {
+CStream DescrambleBody(CStream& s, bool consumeInput) {
     const std::int32_t c1 = s.ReadInt();
     const std::int32_t c2 = s.ReadInt();
     if (!SkipFiller(s, c1)) return {};
@@ -413,18 +428,38 @@ CStream DescrambleBody(CStream& s) {
         s.SetError();
         return {};
     }
-    std::vector<std::uint8_t> b(static_cast<std::size_t>(n));
-    s.ReadBytes(b.data(), b.size());
+    const std::size_t start = s.Position();
+    std::vector<std::uint8_t> b;
+    if (consumeInput) {
+        // The body is decoded where it lies: the bytes before it are dropped and no second
+        // buffer of the body's size is needed.
+        b = s.TakeBytes();
+        b.erase(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(start));
+        b.resize(static_cast<std::size_t>(n));
+        s = CStream();
+    } else {
+        const std::uint8_t* encoded = s.Bytes().data() + start;
+        b.assign(encoded, encoded + n);
+        s.Skip(static_cast<std::size_t>(n));
+    }
 
     // A table that is not a permutation leaves the byte values it misses mapped to 0.
     std::array<std::uint8_t, 256> inverse{};
     for (std::size_t i = 0; i < 256; ++i) inverse[table[i]] = static_cast<std::uint8_t>(i);
 
-    // Each byte was chained to the encoded byte before it; going downwards keeps that byte
-    // encoded while it is still needed. Unsigned byte arithmetic wraps modulo 256.
-    for (std::size_t i = b.size(); i-- > 1;)
-        b[i] = static_cast<std::uint8_t>(inverse[b[i]] - b[i - 1] - static_cast<std::uint8_t>(i));
+    // Two steps undo the scrambling, both going downwards: first every byte i >= 1 becomes
+    // (Inv[b[i]] - b[i - 1] - i) mod 256, with b[i - 1] still encoded; then every byte i is
+    // exchanged with byte max(i - T[i mod 256], 0). An exchange at i reaches back at most 255
+    // bytes, and the chain step reads one byte back, so running the chain step 256 bytes
+    // ahead of the exchanges gives the same result in one pass over the data.
+    std::size_t chained = b.size(); // bytes at and above this index have had the chain step
     for (std::size_t i = b.size(); i-- > 0;) {
+        const std::size_t low = std::max<std::size_t>(i >= 255 ? i - 255 : 0, 1);
+        while (chained > low) {
+            --chained;
+            b[chained] = static_cast<std::uint8_t>(inverse[b[chained]] - b[chained - 1] -
+                                                   static_cast<std::uint8_t>(chained));
+        }
         const std::size_t back = table[i % 256];
         const std::size_t j = i >= back ? i - back : 0;
         std::swap(b[i], b[j]);

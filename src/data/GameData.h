@@ -127,7 +127,9 @@ LoadResult ReadGameData(CStream& file, CGameData& game, const LoadObserver& obse
 void ScrambleBody(CStream& out, std::span<const std::uint8_t> body, std::uint32_t seed);
 // Reads c1, c2, the table, the fillers and n at the stream's position and returns the
 // decoded body; an error flag is set on the input when the counts do not fit.
-CStream DescrambleBody(CStream& s);
+// With consumeInput the input's buffer becomes the result (the input is left empty, with its
+// error flag).
+CStream DescrambleBody(CStream& s, bool consumeInput = false);
 
 // The header after the marker (version, debug flag, settings, D3DX name and block).
 void WriteGameHeader(CStream& out, const CGameData& game);

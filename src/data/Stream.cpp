@@ -136,14 +136,20 @@ bool CStream::ReadImage(TBitmap32& image) {
     const std::int32_t w = ReadInt();
     const std::int32_t h = ReadInt();
     if (m_error || w < 0 || h < 0 || w > limits::kMaxImageSide || h > limits::kMaxImageSide) return false;
-    image.Resize(w, h);
-    if (image.pixels.empty()) return true;
-    CStream block = ReadRawBlock();
-    if (m_error || block.Size() < image.pixels.size()) {
-        image.Clear();
-        return false;
+    const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    if (size == 0) {
+        image.width = w;
+        image.height = h;
+        return true;
     }
-    std::memcpy(image.pixels.data(), block.Bytes().data(), image.pixels.size());
+    // The pixels are copied straight out of the raw block; extra bytes in it are skipped.
+    const std::int32_t n = ReadInt();
+    if (n < 0) m_error = true;
+    const std::uint8_t* p = Take(static_cast<std::size_t>(n));
+    if (!p || static_cast<std::size_t>(n) < size) return false;
+    image.width = w;
+    image.height = h;
+    image.pixels.assign(p, p + size);
     return true;
 }
 
@@ -239,33 +245,37 @@ bool TBitmapFile::Parse() {
 // ---- zlib --------------------------------------------------------------------------------
 
 bool InflateZlib(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out) {
+    // The inflated size is not stored, so each block is inflated into a scratch buffer that
+    // stays allocated between blocks (no zeroing, no fresh pages per block) and then copied
+    // into a buffer of exactly its size. A scratch buffer grown by an unusually large block
+    // is released afterwards so it does not stay resident for the rest of the run.
+    constexpr std::size_t kKeptScratch = std::size_t{16} << 20;
+    thread_local std::vector<std::uint8_t> scratch;
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return false;
     z.next_in = const_cast<Bytef*>(in.data());
     z.avail_in = static_cast<uInt>(in.size());
-    // Pictures and sounds compress by a few times; start near that and grow.
-    std::size_t capacity = in.size() * 4 + 256;
-    if (capacity > limits::kMaxInflatedBlock) capacity = limits::kMaxInflatedBlock;
-    out.resize(capacity);
+    std::size_t wanted = in.size() * 4 + 256;
+    if (wanted > limits::kMaxInflatedBlock) wanted = limits::kMaxInflatedBlock;
+    if (scratch.size() < wanted) scratch.resize(wanted);
     std::size_t produced = 0;
     int rc = Z_OK;
     for (;;) {
-        if (produced == out.size()) {
-            if (out.size() >= limits::kMaxInflatedBlock) {
+        if (produced == scratch.size()) {
+            if (scratch.size() >= limits::kMaxInflatedBlock) {
                 rc = Z_MEM_ERROR;
                 break;
             }
-            std::size_t grown = out.size() * 2;
+            std::size_t grown = scratch.size() * 2;
             if (grown > limits::kMaxInflatedBlock) grown = limits::kMaxInflatedBlock;
-            out.resize(grown);
+            scratch.resize(grown);
         }
-        z.next_out = out.data() + produced;
-        const std::size_t room = out.size() - produced;
+        z.next_out = scratch.data() + produced;
+        const std::size_t room = scratch.size() - produced;
         z.avail_out = static_cast<uInt>(room > 0x40000000u ? 0x40000000u : room);
         const uInt before = z.avail_out;
         rc = inflate(&z, Z_NO_FLUSH);
         produced += before - z.avail_out;
-        if (rc == Z_STREAM_END) break;
         if (rc != Z_OK) break;
         if (z.avail_in == 0 && z.avail_out != 0) {
             rc = Z_DATA_ERROR; // input ended before the stream did
@@ -273,12 +283,10 @@ bool InflateZlib(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& ou
         }
     }
     inflateEnd(&z);
-    if (rc != Z_STREAM_END) {
-        out.clear();
-        return false;
-    }
-    out.resize(produced);
-    return true;
+    if (rc == Z_STREAM_END) out.assign(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(produced));
+    else out.clear();
+    if (scratch.size() > kKeptScratch) std::vector<std::uint8_t>().swap(scratch);
+    return rc == Z_STREAM_END;
 }
 
 std::vector<std::uint8_t> DeflateZlib(std::span<const std::uint8_t> in) {

@@ -1,0 +1,43 @@
+#pragma once
+// The global scope: one variable list plus, per user variable name, whether `globalvar` has
+// declared it, so that a plain reference to that name means the global variable.
+
+#include "script/VariableList.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace velto {
+
+class CGlobalScope {
+public:
+    CGlobalScope() { Reset(); }
+
+    // At game start: no variables and no declared names.
+    void Reset();
+
+    CVariableList& Variables() { return m_list; }
+    const CVariableList& Variables() const { return m_list; }
+
+    // False for built-in indexes and for names never declared.
+    bool IsDeclaredGlobal(std::int32_t index) const {
+        const std::int64_t i = std::int64_t{index} - kFirstDeclarable;
+        return i >= 0 && i < static_cast<std::int64_t>(m_declared.size()) &&
+               m_declared[static_cast<std::size_t>(i)];
+    }
+    // Executing `globalvar`: flags the name and creates the variable (real 0) when absent.
+    // Built-in indexes are ignored.
+    void DeclareGlobal(std::int32_t index);
+
+    // Stored form (save games): marker 700, the list, the flag count and each flag.
+    void WriteTo(CStream& s) const;
+    bool ReadFrom(CStream& s);
+
+private:
+    static constexpr std::int32_t kFirstDeclarable = 100000;
+
+    CVariableList m_list;
+    std::vector<bool> m_declared;
+};
+
+} // namespace velto

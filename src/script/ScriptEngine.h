@@ -1,0 +1,175 @@
+#pragma once
+// ScriptEngine: everything the scripting language keeps for one game run. The tables that names
+// resolve against (built-in variables, variable names, constants, functions, scripts), the
+// global scope and argument variables, the error reporter, and the interpreter that runs
+// compiled code for instances.
+//
+// The game runtime connects it to the running room (world), to the game's resources and
+// extension functions (host) and to the error window (errors.presenter). The engine belongs to
+// one thread.
+
+#include "script/Code.h"
+#include "script/ErrorReporter.h"
+#include "script/Functions.h"
+#include "script/GlobalScope.h"
+#include "script/Instance.h"
+#include "script/ListWorld.h"
+#include "script/ScriptLimits.h"
+#include "script/StackGuard.h"
+#include "script/Value.h"
+#include "script/VariableTable.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace velto {
+
+// The game's resources and extension functions, as the compiler and interpreter see them.
+// The defaults describe a game that has none.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    // The index of the resource of that name: objects, sprites, sounds, backgrounds, paths,
+    // fonts, time lines, scripts, rooms, then trigger constants, first hit wins.
+    virtual std::optional<double> FindResourceConstant(std::string_view) { return std::nullopt; }
+    // The number e of the extension function of that name (its function index is 500000 + e).
+    virtual std::optional<std::int32_t> FindExtensionFunction(std::string_view) { return std::nullopt; }
+    virtual int ExtensionArgumentCount(std::int32_t) { return kNoSuchFunction; }
+    // Calls extension function e; false when the call failed (the error is recorded).
+    virtual bool CallExtensionFunction(std::int32_t, ScriptInstance&, ScriptInstance&, const FunctionArgs&,
+                                       Value&) {
+        return false;
+    }
+    // A plain message box (internal errors at start-up).
+    virtual void ShowMessageBox(std::string_view) {}
+};
+
+struct ScriptSettings {
+    // Reading a missing variable or element gives the real 0 instead of an error.
+    bool treatUninitializedAsZero = false;
+};
+
+class ScriptEngine {
+public:
+    // Registers the language's constants and the built-in variables that belong to the
+    // language itself (the argument variables).
+    ScriptEngine();
+    ~ScriptEngine();
+    ScriptEngine(const ScriptEngine&) = delete;
+    ScriptEngine& operator=(const ScriptEngine&) = delete;
+
+    // ---- tables --------------------------------------------------------------------------------
+
+    VariableTable variables;
+    ConstantTable constants;
+    FunctionRegistry functions;
+
+    // Appends built-in variables in order; a full table shows "INTERNAL ERROR: Adding too many
+    // variables" and drops the rest.
+    void RegisterBuiltinVariables(std::span<const BuiltinVariableRow> rows);
+
+    // Game scripts, numbered in the order added. A missing slot stands for a deleted script.
+    std::int32_t AddScript(std::string_view name, std::string_view text);
+    std::int32_t AddMissingScript();
+    bool ScriptExists(std::int32_t number) const;
+    // The name, or "<undefined>".
+    std::string ScriptName(std::int32_t number) const;
+    const CCode* ScriptCode(std::int32_t number) const;
+    // Compiles every script in order; the first failure is reported as a fatal error
+    // ("COMPILATION ERROR in Script: " name, CR, the compile message) and gives false.
+    bool CompileScripts();
+
+    // Function lookup by name: scripts, then extension functions, then built-in functions.
+    std::optional<std::int32_t> FindFunction(std::string_view name) const;
+    // -1 for scripts (any count), the declared count otherwise, -100 for no function.
+    int ArgumentCount(std::int32_t index) const;
+    // A resource name or a constant (the newest definition wins).
+    std::optional<Value> FindConstant(std::string_view name) const;
+
+    // ---- state ---------------------------------------------------------------------------------
+
+    CGlobalScope globals;
+    // argument0 .. argument15 of the running script call.
+    std::array<Value, kMaxCallArguments> arguments;
+    // The relative flag of the action being executed (`argument_relative`).
+    bool argumentRelative = false;
+    ScriptSettings settings;
+    ErrorReporter errors;
+
+    // The instances of the running room; an empty set unless the runtime connects one.
+    InstanceWorld* world;
+    ScriptHost* host;
+
+    // ---- execution -----------------------------------------------------------------------------
+
+    // Runs code for self and other, the value going to result (which `return` and bare call
+    // statements set). Clears the recorded error first; on failure the error is recorded. The
+    // code must stay alive until it has finished running.
+    bool Execute(const CCode& code, ScriptInstance* self, ScriptInstance* other, Value& result);
+    // As Execute; a failure is reported as a non-fatal run-time error and then forgotten.
+    bool ExecuteAndReport(const CCode& code, ScriptInstance* self, ScriptInstance* other, Value& result);
+    // As Execute; a failure sets the result to the string "ERROR".
+    bool ExecuteOrMark(const CCode& code, ScriptInstance* self, ScriptInstance* other, Value& result);
+
+    // Runs script `number` with the arguments in argument0.., the caller's argument variables
+    // saved around the call. A failure makes the result "ERROR" and puts "In script " name ":"
+    // CR in front of the recorded message. A missing script fails without a message.
+    bool CallScript(std::int32_t number, ScriptInstance& self, ScriptInstance& other, Value& result,
+                    std::span<const Value> args);
+
+    // Nested executions (code runs, `with` bodies) now active.
+    int ExecutionDepth() const { return m_depth; }
+    const StackGuard& Stack() const { return m_stack; }
+
+    // Variable access by instance specifier. The locals are those of the running execution
+    // (null when it has none yet; a write to `local` creates them). Read fails when the
+    // variable or instance is missing; write fails when the specifier allows no write or a
+    // built-in variable refuses it. No messages.
+    bool ReadVariable(ScriptInstance& self, ScriptInstance& other, const CVariableList* locals,
+                      std::int32_t spec, std::int32_t var, std::int32_t combined, Value& out);
+    bool WriteVariable(ScriptInstance& self, ScriptInstance& other, std::unique_ptr<CVariableList>& locals,
+                       std::int32_t spec, std::int32_t var, std::int32_t combined, const Value& value);
+
+    // The message for a failed read: "Unknown variable " name, plus " or array index out of
+    // bounds" when an element was read.
+    std::string UnknownVariableMessage(std::int32_t var, std::int32_t combined) const;
+
+private:
+    struct Script {
+        std::string name;
+        CCode code;
+    };
+    struct LoopSlot;
+    struct Frame;
+    template <class T> class FrameStack;
+
+    bool Run(const CCode& code, ScriptInstance& self, ScriptInstance& other, Value& result);
+    // Counts one more nested execution; at the limit, or with the stack nearly used up, the
+    // game ends with a fatal error and false is returned.
+    bool EnterExecution(const CCode& code, std::int32_t position);
+    bool ReadFrom(ScriptInstance& inst, std::int32_t var, std::int32_t combined, Value& out);
+    bool WriteTo(ScriptInstance& inst, std::int32_t var, std::int32_t combined, const Value& value);
+
+    std::vector<std::unique_ptr<Script>> m_scripts;
+    std::unordered_map<std::string, std::int32_t> m_scriptByName;
+
+    ListWorld m_noInstances;
+    ScriptHost m_noHost;
+    StackGuard m_stack;
+    int m_depth = 0;
+
+    // Interpreter storage reused by every execution: values and loop state live in frames that
+    // never move once handed out; `with` keeps its chosen instances in one growing list.
+    std::unique_ptr<FrameStack<Value>> m_values;
+    std::unique_ptr<FrameStack<LoopSlot>> m_loops;
+    std::vector<ScriptInstance*> m_withInstances;
+};
+
+} // namespace velto
