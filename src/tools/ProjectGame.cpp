@@ -170,18 +170,23 @@ void ReadHelp(ProjectContext& ctx, const Json& v, GameHelp& help) {
     }
 }
 
+// A constant's name and value text; a number is written as its JSON text.
+void ReadConstantFields(const JsonFields& f, std::string& name, std::string& value) {
+    if (f.Require("name")) f.String("name", name);
+    if (const Json* v = f.Require("value")) {
+        if (v->is_number())
+            value = v->dump();
+        else
+            f.String("value", value);
+    }
+}
+
 void ReadConstants(ProjectContext& ctx, const Json& manifest, CGameData& game) {
     const Json* list = ManifestList(ctx, manifest, "constants");
     for (std::size_t i = 0; list && ctx.Ok() && i < list->size(); ++i) {
         JsonFields f(ctx, (*list)[i], ElementPath("constants", i), {"name", "value"});
         RConstant constant;
-        if (f.Require("name")) f.String("name", constant.name);
-        if (const Json* value = f.Require("value")) {
-            if (value->is_number())
-                constant.value = value->dump();
-            else
-                f.String("value", constant.value);
-        }
+        ReadConstantFields(f, constant.name, constant.value);
         game.constants.push_back(std::move(constant));
     }
 }
@@ -311,13 +316,7 @@ void ReadExtensionFile(ProjectContext& ctx, const Json& v, const std::string& pa
         for (std::size_t i = 0; ctx.Ok() && constants->is_array() && i < constants->size(); ++i) {
             JsonFields c(ctx, (*constants)[i], ElementPath(cpath, i), {"name", "value"});
             CExtensionConstant constant;
-            if (c.Require("name")) c.String("name", constant.name);
-            if (const Json* value = c.Require("value")) {
-                if (value->is_number())
-                    constant.value = value->dump();
-                else
-                    c.String("value", constant.value);
-            }
+            ReadConstantFields(c, constant.name, constant.value);
             file.constants.push_back(std::move(constant));
         }
     }
