@@ -191,8 +191,10 @@ void math_string_format(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, 
         result = Value::String(msg::kNumberTextError);
         return;
     }
-    const std::int32_t total = args.argInt(1);
-    if (total <= static_cast<std::int64_t>(text->size())) {
+    // The width is not narrowed to 32 bits, so a width beyond the longest string is an error
+    // rather than a silently shorter text.
+    std::int64_t total = 0;
+    if (!RoundToInt64(args.argReal(1), total) || total <= static_cast<std::int64_t>(text->size())) {
         result = Value::String(*text);
         return;
     }
