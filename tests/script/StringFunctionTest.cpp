@@ -17,6 +17,8 @@ TEST(StringFunctions, NumbersToText) {
         {"string(1000000000000000)", "\"1000000000000000\""},
         {"string(power(10, 20))", "\"1.000000000e+20\""},
         {"string(\"text\")", "\"text\""},
+        {"string(power(10, 300) * power(10, 300))", "\"ERROR\""}, // not finite
+        {"string_format(power(10, 300) * power(10, 300) * 0, 8, 2)", "\"ERROR\""},
         {"string_format(3.14159, 8, 3)", "\"   3.142\""},
         {"string_format(-2.5, 6, 0)", "\"    -3\""},
         {"string_format(1234.5678, 2, 2)", "\"1234.57\""},         // never cut to the width
@@ -45,6 +47,7 @@ TEST(StringFunctions, TextToNumbers) {
         {"real(\"   \")", "0"},
         {"real(7)", "7"},
         {"real(\"1e-400\")", "0"}, // too small is zero
+        {"real(\"4e-320\")", "4e-320"},
         {"real(\"1,5\")", "0 ! Error in function real()."},
         {"real(\"abc\")", "0 ! Error in function real()."},
         {"real(\"1 2\")", "0 ! Error in function real()."},
