@@ -81,6 +81,22 @@ inline constexpr std::string_view kInScript = "In script "; // + name + ":" + CR
 inline constexpr std::string_view kScriptResultError = "ERROR";
 inline constexpr std::string_view kCompilationErrorScript = "COMPILATION ERROR in Script: "; // + name
 
+// ---- math, string and date functions ------------------------------------------------------
+inline constexpr std::string_view kSqrtNegative = "Cannot apply sqrt to negative number.";
+inline constexpr std::string_view kErrorInExp = "Error in function exp().";
+inline constexpr std::string_view kErrorInLn = "Error in function ln().";
+inline constexpr std::string_view kErrorInLog2 = "Error in function log2().";
+inline constexpr std::string_view kErrorInLog10 = "Error in function log10().";
+inline constexpr std::string_view kErrorInLogn = "Error in function logn().";
+inline constexpr std::string_view kErrorInPower = "Error in function power().";
+inline constexpr std::string_view kErrorInArcsin = "Error in function arcsin().";
+inline constexpr std::string_view kErrorInArccos = "Error in function arccos().";
+inline constexpr std::string_view kErrorInArctan = "Error in function arctan().";
+inline constexpr std::string_view kErrorInArctan2 = "Error in function arctan2().";
+inline constexpr std::string_view kErrorInReal = "Error in function real().";
+// The text of a number that cannot be written.
+inline constexpr std::string_view kNumberTextError = "ERROR";
+
 // ---- composed error messages --------------------------------------------------------------
 inline constexpr std::string_view kErrorInCodeAtLine = "Error in code at line ";
 inline constexpr std::string_view kAtPosition = "at position ";
