@@ -66,7 +66,10 @@ std::string HostSpelling(std::string_view gameName, int codepage) {
 }
 
 std::string ResolveGamePath(std::string_view gameName, int codepage) {
-    const std::string spelled = HostSpelling(gameName, codepage);
+    return ResolveHostPath(HostSpelling(gameName, codepage));
+}
+
+std::string ResolveHostPath(const std::string& spelled) {
     if (spelled.empty() || Exists(spelled)) return spelled;
 
     std::string result;

@@ -20,6 +20,8 @@ std::string HostSpelling(std::string_view gameName, int codepage = 1252);
 // component with no such entry and everything after it stay as spelled, so a file about to
 // be created lands in the existing folder.
 std::string ResolveGamePath(std::string_view gameName, int codepage = 1252);
+// The same lookup for a path already spelled for the host.
+std::string ResolveHostPath(const std::string& spelled);
 
 // Whether the host path, with links resolved, lies inside one of the folders (or is one).
 // Empty folders are ignored. Secure mode confines readers to the working, program and
