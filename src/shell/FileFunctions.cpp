@@ -669,6 +669,10 @@ void SetFileNameCodePage(int codepage) {
     State().codepage = codepage;
 }
 
+int FileNameCodePage() {
+    return State().codepage;
+}
+
 void CloseAllGameFiles() {
     FileState& state = State();
     for (BinarySlot& slot : state.binary)

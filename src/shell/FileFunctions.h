@@ -19,6 +19,7 @@ std::span<const FunctionRow> DiskFunctionRows();
 
 // The code page file names are converted from (1252 until the shell sets another).
 void SetFileNameCodePage(int codepage);
+int FileNameCodePage();
 // Closes every open file and ends the search, as at program start.
 void CloseAllGameFiles();
 

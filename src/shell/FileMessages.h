@@ -39,3 +39,15 @@ inline constexpr std::string_view kSecureCreateDirectory =
     "In Secure mode you cannot create directory "; // + name
 
 } // namespace velto::msg
+
+namespace velto::msg {
+
+inline constexpr std::string_view kIniNotInProgramDirectory =
+    "INI files must be located in the same directory as the program";
+inline constexpr std::string_view kIniReadUndefined = "Trying to read from undefined INI file";
+inline constexpr std::string_view kIniWriteUndefined = "Trying to write to undefined INI file";
+inline constexpr std::string_view kIniChangeUndefined = "Trying to change undefined INI file";
+// A section or key name that would add lines or sections to the file.
+inline constexpr std::string_view kIniBadName = "INI section and key names cannot hold line ends, = or ]";
+
+} // namespace velto::msg

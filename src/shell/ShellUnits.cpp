@@ -1,6 +1,7 @@
 #include "shell/ShellUnits.h"
 
 #include "shell/FileFunctions.h"
+#include "shell/IniFunctions.h"
 
 #include "script/Functions.h"
 
@@ -10,7 +11,7 @@ void RegisterFileUnit(FunctionRegistry& functions) {
     functions.Register(FileFunctionRows());
     //   export_include_file .. environment_get_variable
     //   registry_write_string .. registry_set_root
-    //   ini_open .. ini_section_delete
+    functions.Register(IniFunctionRows());
     functions.Register(DiskFunctionRows());
 }
 

@@ -3,6 +3,7 @@
 // current directory for the length of a test, and records the errors they report.
 
 #include "shell/FileFunctions.h"
+#include "shell/IniFunctions.h"
 #include "shell/ShellUnits.h"
 #include "support/TestFiles.h"
 
@@ -52,9 +53,11 @@ protected:
         std::filesystem::current_path(dir.Path());
         services.working = dir.Path();
         CloseAllGameFiles();
+        CloseIniFile();
     }
     ~FileFunctionFixture() override {
         CloseAllGameFiles();
+        CloseIniFile();
         std::error_code ec;
         std::filesystem::current_path(m_oldDir, ec);
     }
