@@ -51,3 +51,10 @@ inline constexpr std::string_view kIniChangeUndefined = "Trying to change undefi
 inline constexpr std::string_view kIniBadName = "INI section and key names cannot hold line ends, = or ]";
 
 } // namespace velto::msg
+
+namespace velto::msg {
+
+inline constexpr std::string_view kSecureRegistryWrite =
+    "In Secure mode you cannot write registry entries in "; // + key
+
+} // namespace velto::msg

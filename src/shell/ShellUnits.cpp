@@ -2,6 +2,7 @@
 
 #include "shell/FileFunctions.h"
 #include "shell/IniFunctions.h"
+#include "shell/RegistryFunctions.h"
 
 #include "script/Functions.h"
 
@@ -10,7 +11,7 @@ namespace velto {
 void RegisterFileUnit(FunctionRegistry& functions) {
     functions.Register(FileFunctionRows());
     //   export_include_file .. environment_get_variable
-    //   registry_write_string .. registry_set_root
+    functions.Register(RegistryFunctionRows());
     functions.Register(IniFunctionRows());
     functions.Register(DiskFunctionRows());
 }

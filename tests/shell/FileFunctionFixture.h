@@ -4,6 +4,7 @@
 
 #include "shell/FileFunctions.h"
 #include "shell/IniFunctions.h"
+#include "shell/RegistryFunctions.h"
 #include "shell/ShellUnits.h"
 #include "support/TestFiles.h"
 
@@ -54,6 +55,7 @@ protected:
         services.working = dir.Path();
         CloseAllGameFiles();
         CloseIniFile();
+        ResetRegistryRoot();
     }
     ~FileFunctionFixture() override {
         CloseAllGameFiles();
