@@ -17,7 +17,6 @@ inline constexpr std::string_view kErrorClosing = "Error closing file.";
 inline constexpr std::string_view kFileNotOpened = "File is not opened.";
 inline constexpr std::string_view kErrorSeeking = "Error seeking.";
 inline constexpr std::string_view kErrorFileSize = "Error retrieving file size.";
-inline constexpr std::string_view kErrorFilePosition = "Error retrieving file position.";
 inline constexpr std::string_view kErrorReadingByte = "Error reading byte.";
 inline constexpr std::string_view kErrorWritingByte = "Error writing byte.";
 inline constexpr std::string_view kErrorOpeningRead = "Error opening file for reading.";
@@ -38,10 +37,6 @@ inline constexpr std::string_view kCopyTo = " to ";                             
 inline constexpr std::string_view kSecureCreateDirectory =
     "In Secure mode you cannot create directory "; // + name
 
-} // namespace velto::msg
-
-namespace velto::msg {
-
 inline constexpr std::string_view kIniNotInProgramDirectory =
     "INI files must be located in the same directory as the program";
 inline constexpr std::string_view kIniReadUndefined = "Trying to read from undefined INI file";
@@ -49,10 +44,6 @@ inline constexpr std::string_view kIniWriteUndefined = "Trying to write to undef
 inline constexpr std::string_view kIniChangeUndefined = "Trying to change undefined INI file";
 // A section or key name that would add lines or sections to the file.
 inline constexpr std::string_view kIniBadName = "INI section and key names cannot hold line ends, = or ]";
-
-} // namespace velto::msg
-
-namespace velto::msg {
 
 inline constexpr std::string_view kSecureRegistryWrite =
     "In Secure mode you cannot write registry entries in "; // + key
