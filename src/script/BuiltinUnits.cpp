@@ -11,7 +11,7 @@ namespace velto {
 // A variable's index and a function's index are its position in registration order, so the
 // calls below follow the order of the complete tables; the comments mark where the units
 // that are still to come take their places.
-void RegisterBuiltinUnits(ScriptEngine& engine) {
+void RegisterBuiltinUnits(ScriptEngine& engine, const HostUnits& host) {
     // Built-in variables, after the argument variables the engine registers itself.
     //   room, room_first, room_last, transition_kind, transition_steps
     engine.RegisterBuiltinVariables(GameValueVariableRows());
@@ -27,8 +27,10 @@ void RegisterBuiltinUnits(ScriptEngine& engine) {
     //   action library
     engine.functions.Register(MathFunctionRows());
     //   display, window, drawing and surfaces; motion, collisions, instances, rooms and game
-    //   control; files, registry and INI; splash screens, messages and input; multiplayer;
-    //   events, native calls, code execution and variables
+    //   control
+    if (host.registerFiles) host.registerFiles(engine.functions);
+    //   splash screens, messages and input; multiplayer; events, native calls, code execution
+    //   and variables
     engine.functions.Register(ClipboardAndDateFunctionRows());
     //   resources; particles and effects; data structures; sound, music and CD; 3D
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The built-in function units that need the host system, for RegisterBuiltinUnits.
+
+#include "script/BuiltinUnits.h"
+
+namespace velto {
+
+class FunctionRegistry;
+
+// Registers the unit of files, registry and INI functions in its order.
+void RegisterFileUnit(FunctionRegistry& functions);
+
+inline HostUnits ShellHostUnits() {
+    return HostUnits{RegisterFileUnit};
+}
+
+} // namespace velto
