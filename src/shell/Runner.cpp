@@ -6,6 +6,7 @@
 #include "shell/GameInfo.h"
 #include "shell/IncludedFiles.h"
 #include "shell/Loader.h"
+#include "shell/RunCode.h"
 #include "shell/TempDirectory.h"
 
 #include <climits>
@@ -48,6 +49,7 @@ int RunnerMain(int argc, char** argv) {
         std::puts("velto-run " VELTO_VERSION);
         return 0;
     }
+    if (cl->runCode) return RunCodeFile(*cl->runCode, cl->workdir);
 
     const std::unique_ptr<Platform> platform =
         cl->headless || cl->info ? CreateNullPlatform() : CreateSdlPlatform();
