@@ -29,7 +29,10 @@ int RunCodeFile(const std::string& path, const std::optional<std::string>& workd
         std::fprintf(stderr, "velto-run: cannot read %s\n", path.c_str());
         return 1;
     }
-    const std::string text(file.Bytes().begin(), file.Bytes().end());
+    // Read like execute_file reads: lines end in carriage returns, whatever the file used, so
+    // error messages show single lines.
+    const std::string text = LinesWithCarriageReturns(
+        std::string_view(reinterpret_cast<const char*>(file.Bytes().data()), file.Bytes().size()));
     if (workdir && chdir(workdir->c_str()) != 0) {
         std::fprintf(stderr, "velto-run: cannot enter the working directory %s\n", workdir->c_str());
         return 1;
