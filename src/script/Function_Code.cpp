@@ -91,6 +91,9 @@ void script_get_text(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, con
 // A failure inside the script is reported here and the caller goes on with the result "ERROR".
 void script_execute(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other, const FunctionArgs& args,
                     Value& result) {
+    // Once a fatal error is ending the game no more code starts, so a call pattern that
+    // doubles at every level cannot keep the game from ending.
+    if (engine.errors.Aborting()) return;
     const std::int32_t number = args.argInt(0);
     if (!engine.ScriptExists(number)) {
         engine.errors.ReportRuntimeError(msg::kNonExistingScript, false);
@@ -110,6 +113,7 @@ void script_execute(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& 
 // failure is reported with the given heading and the call does nothing.
 void ExecuteText(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other, std::string_view text,
                  std::span<const Value> arguments, std::string_view heading, Value& result) {
+    if (engine.errors.Aborting()) return; // as for script_execute
     std::array<Value, kMaxCallArguments> saved = engine.arguments;
     for (std::size_t i = 0; i < engine.arguments.size(); ++i)
         engine.arguments[i] = i < arguments.size() ? arguments[i] : Value();

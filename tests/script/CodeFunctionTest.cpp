@@ -90,6 +90,18 @@ TEST_F(CodeFunctions, ExecuteString) {
     EXPECT_EQ(MessageOf(fx.presenter.shown[1].message), "Unknown variable nothing");
 }
 
+// A call pattern that doubles at every level ends once the depth limit has ended the game.
+TEST_F(CodeFunctions, DoublingRecursionEndsAfterTheFatalError) {
+    EXPECT_EQ(Trace(R"~(a = "execute_string(a); execute_string(a)"; execute_string(a); trace("end"))~"), R"("end")");
+    ASSERT_FALSE(fx.presenter.shown.empty());
+    EXPECT_EQ(fx.presenter.shown[0].message, "Too many nested calls; the stack would overflow.");
+    EXPECT_FALSE(fx.presenter.shown[0].canIgnore);
+    EXPECT_TRUE(fx.engine.errors.Aborting());
+    fx.Script("scr_twice", "script_execute(0); script_execute(0)");
+    ASSERT_TRUE(fx.engine.CompileScripts());
+    EXPECT_EQ(Trace(R"(script_execute(0); trace("end"))"), R"("end")");
+}
+
 TEST_F(CodeFunctions, ExecuteFile) {
     testing::TempFolder folder;
     testing::WriteFile(folder / "crlf.txt", std::string("a = argument0\r\nb = 2 // last line without an end"));
