@@ -9,6 +9,8 @@
 #include "shell/RuntimeError.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace velto {
@@ -21,18 +23,30 @@ void RegisterFunctions(FunctionRegistry& registry) {
     registry.Register(DataStructureFunctionRows());
 }
 
-} // namespace
-
-int RunCodeFile(const std::string& path, const std::optional<std::string>& workdir) {
+// A code file read like execute_file reads: lines end in carriage returns, whatever the file
+// used, so error messages show single lines.
+std::optional<std::string> ReadCodeFile(const std::string& path) {
     CStream file;
     if (!file.LoadFromFile(path)) {
         std::fprintf(stderr, "velto-run: cannot read %s\n", path.c_str());
-        return 1;
+        return std::nullopt;
     }
-    // Read like execute_file reads: lines end in carriage returns, whatever the file used, so
-    // error messages show single lines.
-    const std::string text = LinesWithCarriageReturns(
+    return LinesWithCarriageReturns(
         std::string_view(reinterpret_cast<const char*>(file.Bytes().data()), file.Bytes().size()));
+}
+
+} // namespace
+
+int RunCodeFile(const std::string& path, const std::vector<std::string>& scriptFiles,
+                const std::optional<std::string>& workdir) {
+    const std::optional<std::string> text = ReadCodeFile(path);
+    if (!text) return 1;
+    std::vector<std::pair<std::string, std::string>> scripts;
+    for (const std::string& scriptPath : scriptFiles) {
+        const std::optional<std::string> script = ReadCodeFile(scriptPath);
+        if (!script) return 1;
+        scripts.emplace_back(std::filesystem::path(scriptPath).stem().string(), *script);
+    }
     if (workdir && chdir(workdir->c_str()) != 0) {
         std::fprintf(stderr, "velto-run: cannot enter the working directory %s\n", workdir->c_str());
         return 1;
@@ -49,9 +63,13 @@ int RunCodeFile(const std::string& path, const std::optional<std::string>& workd
         engine.errors.ReportRuntimeError(message, fatal);
     });
 
-    // The program stands in for a code action: failing to compile it is fatal.
-    CCode code(text, false);
-    if (code.Compile(engine)) {
+    for (const auto& [name, script] : scripts) engine.AddScript(name, script);
+    // The program stands in for a code action: failing to compile it is fatal, as is a
+    // script that does not compile.
+    CCode code(*text, false);
+    if (!engine.CompileScripts()) {
+        // Reported by the engine.
+    } else if (code.Compile(engine)) {
         Value result;
         engine.ExecuteAndReport(code, &instance, &instance, result);
     } else {

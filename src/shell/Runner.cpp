@@ -49,7 +49,13 @@ int RunnerMain(int argc, char** argv) {
         std::puts("velto-run " VELTO_VERSION);
         return 0;
     }
-    if (cl->runCode) return RunCodeFile(*cl->runCode, cl->workdir);
+    if (cl->runCode) {
+        // The positional arguments are the program's script files.
+        std::vector<std::string> scripts;
+        if (!cl->game.empty()) scripts.push_back(cl->game);
+        scripts.insert(scripts.end(), cl->args.begin(), cl->args.end());
+        return RunCodeFile(*cl->runCode, scripts, cl->workdir);
+    }
 
     const std::unique_ptr<Platform> platform =
         cl->headless || cl->info ? CreateNullPlatform() : CreateSdlPlatform();

@@ -1,7 +1,8 @@
 // Language tests in the language: every tests/script/programs/NAME.txt runs through
-// `velto-run --run-code`; its standard output must equal NAME.expected. NAME.stderr, when
-// present, holds the expected standard error (otherwise it must be empty) and NAME.status the
-// expected exit status (otherwise 0).
+// `velto-run --run-code`, with the files of the folder NAME.scripts (in name order) as its
+// scripts; its standard output must equal NAME.expected. NAME.stderr, when present, holds the
+// expected standard error (otherwise it must be empty) and NAME.status the expected exit
+// status (otherwise 0).
 
 #include "support/TestFiles.h"
 
@@ -30,7 +31,15 @@ TEST(Programs, RunCodeGivesTheExpectedOutput) {
     for (const fs::path& program : programs) {
         auto sibling = [&](const char* extension) { return fs::path(program).replace_extension(extension).string(); };
         const std::string name = program.stem().string();
-        const auto r = testing::RunProgram(VELTO_RUN_PATH, {"--run-code", program.string()}, workdir.Path());
+        std::vector<std::string> args{"--run-code", program.string()};
+        const fs::path scripts = fs::path(program).replace_extension(".scripts");
+        if (fs::is_directory(scripts)) {
+            std::vector<std::string> files;
+            for (const auto& entry : fs::directory_iterator(scripts)) files.push_back(entry.path().string());
+            std::sort(files.begin(), files.end());
+            args.insert(args.end(), files.begin(), files.end());
+        }
+        const auto r = testing::RunProgram(VELTO_RUN_PATH, args, workdir.Path());
         const int status = fs::exists(sibling(".status")) ? std::stoi(testing::ReadFile(sibling(".status"))) : 0;
         EXPECT_EQ(r.status, status) << name << "\n" << r.err;
         EXPECT_EQ(r.out, testing::ReadFile(sibling(".expected"))) << name;
