@@ -103,27 +103,25 @@ std::int32_t CStream::ReadCount(std::size_t minItemSize) {
     return n;
 }
 
-CStream CStream::ReadRawBlock() {
+std::optional<std::span<const std::uint8_t>> CStream::TakeBlock() {
     const std::int32_t n = ReadInt();
-    if (n < 0) {
-        m_error = true;
-        return {};
-    }
+    if (n < 0) m_error = true;
     const std::uint8_t* p = Take(static_cast<std::size_t>(n));
-    if (!p) return {};
-    return CStream(std::vector<std::uint8_t>(p, p + n));
+    if (!p) return std::nullopt;
+    return std::span<const std::uint8_t>(p, static_cast<std::size_t>(n));
+}
+
+CStream CStream::ReadRawBlock() {
+    const auto block = TakeBlock();
+    if (!block) return {};
+    return CStream(std::vector<std::uint8_t>(block->begin(), block->end()));
 }
 
 CStream CStream::ReadCompressedBlock() {
-    const std::int32_t n = ReadInt();
-    if (n < 0) {
-        m_error = true;
-        return {};
-    }
-    const std::uint8_t* p = Take(static_cast<std::size_t>(n));
-    if (!p) return {};
+    const auto block = TakeBlock();
+    if (!block) return {};
     std::vector<std::uint8_t> out;
-    if (!InflateZlib({p, static_cast<std::size_t>(n)}, out)) {
+    if (!InflateZlib(*block, out)) {
         m_error = true;
         return {};
     }
@@ -143,13 +141,11 @@ bool CStream::ReadImage(TBitmap32& image) {
         return true;
     }
     // The pixels are copied straight out of the raw block; extra bytes in it are skipped.
-    const std::int32_t n = ReadInt();
-    if (n < 0) m_error = true;
-    const std::uint8_t* p = Take(static_cast<std::size_t>(n));
-    if (!p || static_cast<std::size_t>(n) < size) return false;
+    const auto block = TakeBlock();
+    if (!block || block->size() < size) return false;
     image.width = w;
     image.height = h;
-    image.pixels.assign(p, p + size);
+    image.pixels.assign(block->begin(), block->begin() + static_cast<std::ptrdiff_t>(size));
     return true;
 }
 

@@ -90,6 +90,8 @@ public:
 
 private:
     const std::uint8_t* Take(std::size_t n); // nullptr (and error) when n bytes do not remain
+    // A length-prefixed block's bytes, in place; none (and error) when they do not fit.
+    std::optional<std::span<const std::uint8_t>> TakeBlock();
 
     std::vector<std::uint8_t> m_bytes;
     std::size_t m_pos = 0;

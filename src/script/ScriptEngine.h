@@ -8,6 +8,8 @@
 // extension functions (host) and to the error window (errors.presenter). The engine belongs to
 // one thread.
 
+#include "script/BuiltinServices.h"
+#include "script/BuiltinVariables.h"
 #include "script/Code.h"
 #include "script/ErrorReporter.h"
 #include "script/Functions.h"
@@ -102,10 +104,14 @@ public:
     bool argumentRelative = false;
     ScriptSettings settings;
     ErrorReporter errors;
+    // Score, lives and health.
+    GameValues game;
 
     // The instances of the running room; an empty set unless the runtime connects one.
     InstanceWorld* world;
     ScriptHost* host;
+    // What the shell, runtime and platform tell built-in variables and functions.
+    BuiltinServices* services = &m_noServices;
 
     // ---- execution -----------------------------------------------------------------------------
 
@@ -162,6 +168,7 @@ private:
 
     ListWorld m_noInstances;
     ScriptHost m_noHost;
+    BuiltinServices m_noServices;
     StackGuard m_stack;
     int m_depth = 0;
 

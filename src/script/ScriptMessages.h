@@ -90,6 +90,22 @@ inline constexpr std::string_view kNonExistingFile = "Trying to execute non-exis
 inline constexpr std::string_view kNoDataStructure = "Data structure with index does not exist.";
 inline constexpr std::string_view kGridTooLarge = "Grid size too large.";
 
+// ---- math, string and date functions ------------------------------------------------------
+inline constexpr std::string_view kSqrtNegative = "Cannot apply sqrt to negative number.";
+inline constexpr std::string_view kErrorInExp = "Error in function exp().";
+inline constexpr std::string_view kErrorInLn = "Error in function ln().";
+inline constexpr std::string_view kErrorInLog2 = "Error in function log2().";
+inline constexpr std::string_view kErrorInLog10 = "Error in function log10().";
+inline constexpr std::string_view kErrorInLogn = "Error in function logn().";
+inline constexpr std::string_view kErrorInPower = "Error in function power().";
+inline constexpr std::string_view kErrorInArcsin = "Error in function arcsin().";
+inline constexpr std::string_view kErrorInArccos = "Error in function arccos().";
+inline constexpr std::string_view kErrorInArctan = "Error in function arctan().";
+inline constexpr std::string_view kErrorInArctan2 = "Error in function arctan2().";
+inline constexpr std::string_view kErrorInReal = "Error in function real().";
+// The text of a number that cannot be written.
+inline constexpr std::string_view kNumberTextError = "ERROR";
+
 // ---- composed error messages --------------------------------------------------------------
 inline constexpr std::string_view kErrorInCodeAtLine = "Error in code at line ";
 inline constexpr std::string_view kAtPosition = "at position ";

@@ -1,3 +1,5 @@
 #include "tools/Pack.h"
 
-int main(int argc, char** argv) { return velto::PackMain(argc, argv); }
+int main(int argc, char** argv) {
+    return velto::PackMain(argc, argv);
+}

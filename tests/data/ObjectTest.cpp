@@ -3,6 +3,8 @@
 
 #include "common/Messages.h"
 
+#include "support/RecordBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,22 +15,7 @@
 namespace velto {
 namespace {
 
-// Lays out stored records field by field, independently of the writers under test.
-struct Rec {
-    CStream s;
-    Rec& i(std::int32_t v) {
-        s.WriteInt(v);
-        return *this;
-    }
-    Rec& str(std::string_view v) {
-        s.WriteString(v);
-        return *this;
-    }
-    CStream done() {
-        s.Seek(0);
-        return std::move(s);
-    }
-};
+using test::Rec;
 
 struct ActionFields {
     int version = 440;

@@ -3,6 +3,8 @@
 #include "data/ResourceList.h"
 #include "data/Sprite.h"
 
+#include "support/RecordBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,21 +13,7 @@
 namespace velto {
 namespace {
 
-struct Rec {
-    CStream s;
-    Rec& i(std::int32_t v) {
-        s.WriteInt(v);
-        return *this;
-    }
-    Rec& str(std::string_view v) {
-        s.WriteString(v);
-        return *this;
-    }
-    CStream done() {
-        s.Seek(0);
-        return std::move(s);
-    }
-};
+using test::Rec;
 
 // The head of a 640 x 480 room record, up to and including the creation code.
 void PutHead(Rec& r, int version = 541) {
