@@ -1,5 +1,6 @@
 #include "script/Function_Data_Structures.h"
 
+#include "script/Random.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptMessages.h"
 #include "script/Support_Data_Structures.h"
@@ -19,6 +20,11 @@ template <> DsTable<CDS_List>& TableOf() { return DataStructures().lists; }
 template <> DsTable<CDS_Map>& TableOf() { return DataStructures().maps; }
 template <> DsTable<CDS_Priority>& TableOf() { return DataStructures().priorities; }
 template <> DsTable<CDS_Grid>& TableOf() { return DataStructures().grids; }
+
+// An integer draw below n (n >= 1) from the game's random generator.
+std::size_t DrawBelow(std::size_t n) {
+    return static_cast<std::size_t>(GameRandom().NextBelow(static_cast<double>(n)));
+}
 
 double Precision() {
     return DataStructures().precision;
@@ -206,10 +212,10 @@ void ds_list_sort(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const 
 void ds_list_shuffle(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
     CDS_List* ds = Get<CDS_List>(engine, args);
     if (!ds) return;
-    const auto n = static_cast<std::uint32_t>(ds->values.size());
-    for (std::uint64_t k = 0; k < std::uint64_t{8} * n; ++k) {
-        const std::uint32_t i = DsRandomBelow(n);
-        const std::uint32_t j = DsRandomBelow(n);
+    const std::size_t n = ds->values.size();
+    for (std::size_t k = 0; k < 8 * n; ++k) {
+        const std::size_t i = DrawBelow(n);
+        const std::size_t j = DrawBelow(n);
         std::swap(ds->values[i], ds->values[j]);
     }
 }
@@ -652,12 +658,13 @@ void ds_grid_value_disk_find(ScriptEngine& engine, ScriptInstance&, ScriptInstan
 void ds_grid_shuffle(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
     CDS_Grid* g = Get<CDS_Grid>(engine, args);
     if (!g) return;
-    const auto w = static_cast<std::uint32_t>(g->Width()), h = static_cast<std::uint32_t>(g->Height());
-    const std::uint64_t swaps = std::uint64_t{8} * w * h;
-    for (std::uint64_t k = 0; k < swaps; ++k) {
-        const std::uint32_t x1 = DsRandomBelow(w), x2 = DsRandomBelow(w);
-        const std::uint32_t y1 = DsRandomBelow(h), y2 = DsRandomBelow(h);
-        std::swap(g->At(x1, y1), g->At(x2, y2));
+    const std::size_t w = static_cast<std::size_t>(g->Width()), h = static_cast<std::size_t>(g->Height());
+    for (std::size_t k = 0; k < 8 * w * h; ++k) {
+        // The draws happen in this order: x1, x2, y1, y2.
+        const std::size_t x1 = DrawBelow(w), x2 = DrawBelow(w);
+        const std::size_t y1 = DrawBelow(h), y2 = DrawBelow(h);
+        std::swap(g->At(static_cast<std::int64_t>(x1), static_cast<std::int64_t>(y1)),
+                  g->At(static_cast<std::int64_t>(x2), static_cast<std::int64_t>(y2)));
     }
 }
 

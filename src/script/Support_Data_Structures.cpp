@@ -379,12 +379,4 @@ CDataStructures& DataStructures() {
     return structures;
 }
 
-// The game's random generator: one 32-bit seed advanced as seed * 134775813 + 1; a draw
-// below n is the high half of the 64-bit product n * seed.
-std::uint32_t DsRandomBelow(std::uint32_t n) {
-    static std::uint32_t seed = 0;
-    seed = seed * 134775813u + 1u;
-    return static_cast<std::uint32_t>((std::uint64_t{n} * seed) >> 32);
-}
-
 } // namespace velto

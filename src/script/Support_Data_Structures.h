@@ -207,7 +207,4 @@ std::string DsWriteText(const T& ds) {
     return StreamToHex(s);
 }
 
-// An integer in 0 .. n - 1 (n >= 1) from the game's random generator.
-std::uint32_t DsRandomBelow(std::uint32_t n);
-
 } // namespace velto

@@ -1,8 +1,8 @@
 #include "shell/RunCode.h"
 
 #include "data/Stream.h"
+#include "script/BuiltinUnits.h"
 #include "script/Function_Code.h"
-#include "script/Function_Data_Structures.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptMessages.h"
 #include "shell/ErrorOutput.h"
@@ -15,13 +15,6 @@
 
 namespace velto {
 namespace {
-
-// The function units that work without a room, in registration order.
-void RegisterFunctions(FunctionRegistry& registry) {
-    registry.Register(ScriptFunctionRows());
-    registry.Register(CodeFunctionRows());
-    registry.Register(DataStructureFunctionRows());
-}
 
 // A code file read like execute_file reads: lines end in carriage returns, whatever the file
 // used, so error messages show single lines.
@@ -53,7 +46,7 @@ int RunCodeFile(const std::string& path, const std::vector<std::string>& scriptF
     }
 
     ScriptEngine engine;
-    RegisterFunctions(engine.functions);
+    RegisterBuiltinUnits(engine);
     ListWorld world;
     engine.world = &world;
     ScriptInstance& instance = world.Add(0);
