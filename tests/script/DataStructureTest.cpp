@@ -5,6 +5,7 @@
 
 #include "data/Stream.h"
 #include "script/Function_Data_Structures.h"
+#include "script/Function_Math.h"
 #include "script/Support_Data_Structures.h"
 #include "script/VariableList.h"
 
@@ -249,6 +250,19 @@ TEST_F(DataStructures, GridRegionCopies) {
             ds_grid_multiply_grid_region(a, b, 0, 0, 1, 1, 1, 1);
             trace(ds_grid_get(a, 1, 1), ds_grid_get(a, 2, 2)))",
          "10,11,10,91 10,55"}});
+}
+
+// Shuffles draw from the game's random generator: i then j for a list, x1, x2, y1, y2 for a
+// grid, 8 swaps per element.
+TEST_F(DataStructures, ShufflesFollowTheRandomSequence) {
+    fx.engine.functions.Register(MathFunctionRows());
+    EXPECT_EQ(Trace(R"(random_set_seed(7); l = ds_list_create(); for (i = 0; i < 5; i += 1) ds_list_add(l, i);
+                       ds_list_shuffle(l); for (i = 0; i < 5; i += 1) trace(ds_list_find_value(l, i)))"),
+              "3 0 2 4 1");
+    EXPECT_EQ(Trace(R"(random_set_seed(3); g = ds_grid_create(3, 2);
+                       for (x = 0; x < 3; x += 1) for (y = 0; y < 2; y += 1) ds_grid_set(g, x, y, x * 10 + y);
+                       ds_grid_shuffle(g); for (x = 0; x < 3; x += 1) trace(ds_grid_get(g, x, 0), ds_grid_get(g, x, 1)))"),
+              "0,1 11,21 10,20");
 }
 
 TEST_F(DataStructures, ShuffleKeepsTheCells) {
