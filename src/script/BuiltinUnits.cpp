@@ -2,6 +2,8 @@
 
 #include "script/BuiltinVariables.h"
 #include "script/Constants.h"
+#include "script/Function_Code.h"
+#include "script/Function_Data_Structures.h"
 #include "script/Function_Date.h"
 #include "script/Function_Math.h"
 #include "script/ScriptEngine.h"
@@ -28,11 +30,15 @@ void RegisterBuiltinUnits(ScriptEngine& engine, const HostUnits& host) {
     engine.functions.Register(MathFunctionRows());
     //   display, window, drawing and surfaces; motion, collisions, instances, rooms and game
     //   control
-    if (host.registerFiles) host.registerFiles(engine.functions);
-    //   splash screens, messages and input; multiplayer; events, native calls, code execution
-    //   and variables
+    if (host.registerFiles) host.registerFiles(engine.functions); // files, registry and INI
+    //   splash screens, messages and input; multiplayer; events and native calls
+    engine.functions.Register(CodeFunctionRows()); // code execution, debug output, variables
     engine.functions.Register(ClipboardAndDateFunctionRows());
-    //   resources; particles and effects; data structures; sound, music and CD; 3D
+    //   resources: sprites, backgrounds, sounds, fonts
+    engine.functions.Register(ScriptFunctionRows());
+    //   resources: paths, time lines, objects, rooms; particles and effects
+    engine.functions.Register(DataStructureFunctionRows());
+    //   sound, music and CD; 3D
 }
 
 } // namespace velto

@@ -80,6 +80,15 @@ inline constexpr std::string_view kUndefinedName = "<undefined>";
 inline constexpr std::string_view kInScript = "In script "; // + name + ":" + CR + message
 inline constexpr std::string_view kScriptResultError = "ERROR";
 inline constexpr std::string_view kCompilationErrorScript = "COMPILATION ERROR in Script: "; // + name
+inline constexpr std::string_view kCompilationErrorString = "COMPILATION ERROR in string to be executed";
+inline constexpr std::string_view kCompilationErrorFile = "COMPILATION ERROR in file to be executed";
+inline constexpr std::string_view kCompilationErrorAction = "COMPILATION ERROR in code action";
+inline constexpr std::string_view kNonExistingScript = "Trying to execute non-existing script.";
+inline constexpr std::string_view kNonExistingFile = "Trying to execute non-existing file.";
+
+// ---- data structures ----------------------------------------------------------------------
+inline constexpr std::string_view kNoDataStructure = "Data structure with index does not exist.";
+inline constexpr std::string_view kGridTooLarge = "Grid size too large.";
 
 // ---- math, string and date functions ------------------------------------------------------
 inline constexpr std::string_view kSqrtNegative = "Cannot apply sqrt to negative number.";

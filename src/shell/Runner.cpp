@@ -6,6 +6,7 @@
 #include "shell/GameInfo.h"
 #include "shell/IncludedFiles.h"
 #include "shell/Loader.h"
+#include "shell/RunCode.h"
 #include "shell/TempDirectory.h"
 
 #include <climits>
@@ -47,6 +48,13 @@ int RunnerMain(int argc, char** argv) {
     if (cl->version) {
         std::puts("velto-run " VELTO_VERSION);
         return 0;
+    }
+    if (cl->runCode) {
+        // The positional arguments are the program's script files.
+        std::vector<std::string> scripts;
+        if (!cl->game.empty()) scripts.push_back(cl->game);
+        scripts.insert(scripts.end(), cl->args.begin(), cl->args.end());
+        return RunCodeFile(*cl->runCode, scripts, cl->workdir);
     }
 
     const std::unique_ptr<Platform> platform =

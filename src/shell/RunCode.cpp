@@ -1,0 +1,77 @@
+#include "shell/RunCode.h"
+
+#include "data/Stream.h"
+#include "script/BuiltinUnits.h"
+#include "script/Function_Code.h"
+#include "script/ScriptEngine.h"
+#include "script/ScriptMessages.h"
+#include "shell/ErrorOutput.h"
+#include "shell/RuntimeError.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+
+namespace velto {
+namespace {
+
+// A code file read like execute_file reads: lines end in carriage returns, whatever the file
+// used, so error messages show single lines.
+std::optional<std::string> ReadCodeFile(const std::string& path) {
+    CStream file;
+    if (!file.LoadFromFile(path)) {
+        std::fprintf(stderr, "velto-run: cannot read %s\n", path.c_str());
+        return std::nullopt;
+    }
+    return LinesWithCarriageReturns(
+        std::string_view(reinterpret_cast<const char*>(file.Bytes().data()), file.Bytes().size()));
+}
+
+} // namespace
+
+int RunCodeFile(const std::string& path, const std::vector<std::string>& scriptFiles,
+                const std::optional<std::string>& workdir) {
+    const std::optional<std::string> text = ReadCodeFile(path);
+    if (!text) return 1;
+    std::vector<std::pair<std::string, std::string>> scripts;
+    for (const std::string& scriptPath : scriptFiles) {
+        const std::optional<std::string> script = ReadCodeFile(scriptPath);
+        if (!script) return 1;
+        scripts.emplace_back(std::filesystem::path(scriptPath).stem().string(), *script);
+    }
+    if (workdir && chdir(workdir->c_str()) != 0) {
+        std::fprintf(stderr, "velto-run: cannot enter the working directory %s\n", workdir->c_str());
+        return 1;
+    }
+
+    ScriptEngine engine;
+    RegisterBuiltinUnits(engine);
+    ListWorld world;
+    engine.world = &world;
+    ScriptInstance& instance = world.Add(0);
+    ErrorOutput output;
+    engine.errors.presenter = &output;
+    SetRuntimeErrorHandler([&engine](std::string_view message, bool fatal) {
+        engine.errors.ReportRuntimeError(message, fatal);
+    });
+
+    for (const auto& [name, script] : scripts) engine.AddScript(name, script);
+    // The program stands in for a code action: failing to compile it is fatal, as is a
+    // script that does not compile.
+    CCode code(*text, false);
+    if (!engine.CompileScripts()) {
+        // Reported by the engine.
+    } else if (code.Compile(engine)) {
+        Value result;
+        engine.ExecuteAndReport(code, &instance, &instance, result);
+    } else {
+        engine.errors.ReportRuntimeError(std::string(msg::kCompilationErrorAction) + "\r" +
+                                             engine.errors.RecordedMessage(),
+                                         true);
+    }
+    SetRuntimeErrorHandler({});
+    return output.FatalErrorHappened() ? 3 : 0;
+}
+
+} // namespace velto
