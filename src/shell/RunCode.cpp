@@ -7,6 +7,7 @@
 #include "script/ScriptMessages.h"
 #include "shell/ErrorOutput.h"
 #include "shell/RuntimeError.h"
+#include "shell/ShellUnits.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -46,7 +47,7 @@ int RunCodeFile(const std::string& path, const std::vector<std::string>& scriptF
     }
 
     ScriptEngine engine;
-    RegisterBuiltinUnits(engine);
+    RegisterBuiltinUnits(engine, ShellHostUnits());
     ListWorld world;
     engine.world = &world;
     ScriptInstance& instance = world.Add(0);

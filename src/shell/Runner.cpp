@@ -2,11 +2,15 @@
 
 #include "common/Messages.h"
 #include "platform/Platform.h"
+#include "script/BuiltinUnits.h"
+#include "script/ScriptEngine.h"
 #include "shell/CommandLine.h"
+#include "shell/FileFunctions.h"
 #include "shell/GameInfo.h"
 #include "shell/IncludedFiles.h"
 #include "shell/Loader.h"
 #include "shell/RunCode.h"
+#include "shell/ShellUnits.h"
 #include "shell/TempDirectory.h"
 
 #include <climits>
@@ -49,6 +53,7 @@ int RunnerMain(int argc, char** argv) {
         std::puts("velto-run " VELTO_VERSION);
         return 0;
     }
+    SetFileNameCodePage(cl->codepage);
     if (cl->runCode) {
         // The positional arguments are the program's script files.
         std::vector<std::string> scripts;
@@ -70,11 +75,19 @@ int RunnerMain(int argc, char** argv) {
     TempDirectory temp;
     if (!temp.Create(FolderOf(gamePath))) platform->ShowMessage(title, msg::kTempDirFailed);
 
+    // Action function names resolve against the built-in functions, so they are registered
+    // before the game data is read.
+    ScriptEngine engine;
+    RegisterBuiltinUnits(engine, ShellHostUnits());
+
     CGameData game;
     RLoadSetup setup;
     setup.platform = platform.get();
     setup.title = title;
     setup.tempDir = temp.Path();
+    setup.builtInFunction = [&engine](const std::string& name) -> std::optional<int> {
+        return engine.functions.Find(name);
+    };
     if (!LoadGameData(readPath, game, setup)) return 1;
 
     if (cl->info) {
