@@ -8,8 +8,6 @@
 
 #include "data/GameData.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,27 +95,34 @@ void BuildGame(CGameData& game, std::size_t targetCompressed, std::vector<std::v
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Loads the game once and prints the peak resident size of this process in kilobytes.
 int LoadOnly(const char* path) {
     CStream file;
     if (!file.LoadFromFile(path)) return 2;
     CGameData game;
     LoadObserver obs;
     obs.d3dx = [](const std::string&, const std::vector<std::uint8_t>&) { return true; };
-    return ReadGameData(file, game, obs).status == LoadStatus::Ok ? 0 : 3;
+    if (ReadGameData(file, game, obs).status != LoadStatus::Ok) return 3;
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 4;
+    char line[256];
+    long peak = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
+    std::fclose(status);
+    std::printf("%ld\n", peak);
+    return 0;
 }
 
-// The peak resident size of a fresh process that only loads the game.
+// The peak resident size of a fresh process that only loads the game. The child reports its
+// own high-water mark: a parent's figures would include the memory it had when it forked.
 long PeakKilobytesOfLoad(const std::string& path) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execl("/proc/self/exe", "LoadBench", "--load-only", path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage ru{};
-    wait4(pid, &status, 0, &ru);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return ru.ru_maxrss;
+    const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --load-only '" + path + "'";
+    std::FILE* child = popen(command.c_str(), "r");
+    if (!child) return -1;
+    long peak = -1;
+    if (std::fscanf(child, "%ld", &peak) != 1) peak = -1;
+    return pclose(child) == 0 ? peak : -1;
 }
 
 } // namespace
