@@ -108,12 +108,23 @@ void script_execute(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& 
 
 // ---- code given as text -------------------------------------------------------------------------
 
+// Stack kept for compiling a text given to execute_string or execute_file.
+constexpr std::uintptr_t kCompileStackReserve = 1024 * 1024;
+
 // Compiles text as a program and runs it for self and other with the remaining arguments in
 // argument0 .. argument15; the caller's argument variables are restored afterwards. A compile
 // failure is reported with the given heading and the call does nothing.
 void ExecuteText(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other, std::string_view text,
                  std::span<const Value> arguments, std::string_view heading, Value& result) {
     if (engine.errors.Aborting()) return; // as for script_execute
+    // Compiling needs stack of its own. When too little is left, it is the nesting of
+    // executions that runs out, and that ends the game as deep script recursion does; were it
+    // reported as a compile error instead, the caller would go on, and code that runs itself
+    // twice per level would never finish.
+    if (engine.ExecutionDepth() >= kMaxExecutionDepth || engine.Stack().Low(kCompileStackReserve)) {
+        engine.errors.ReportRuntimeError(msg::kTooManyNestedCalls, true);
+        return;
+    }
     std::array<Value, kMaxCallArguments> saved = engine.arguments;
     for (std::size_t i = 0; i < engine.arguments.size(); ++i)
         engine.arguments[i] = i < arguments.size() ? arguments[i] : Value();
