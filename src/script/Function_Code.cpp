@@ -89,8 +89,8 @@ void script_get_text(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, con
 }
 
 // A failure inside the script is reported here and the caller goes on with the result "ERROR".
-void script_execute(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other, const FunctionArgs& args,
-                    Value& result) {
+void script_execute(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other,
+                    const FunctionArgs& args, Value& result) {
     // Once a fatal error is ending the game no more code starts, so a call pattern that
     // doubles at every level cannot keep the game from ending.
     if (engine.errors.Aborting()) return;
@@ -108,12 +108,23 @@ void script_execute(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& 
 
 // ---- code given as text -------------------------------------------------------------------------
 
+// Stack kept for compiling a text given to execute_string or execute_file.
+constexpr std::uintptr_t kCompileStackReserve = 1024 * 1024;
+
 // Compiles text as a program and runs it for self and other with the remaining arguments in
 // argument0 .. argument15; the caller's argument variables are restored afterwards. A compile
 // failure is reported with the given heading and the call does nothing.
 void ExecuteText(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other, std::string_view text,
                  std::span<const Value> arguments, std::string_view heading, Value& result) {
     if (engine.errors.Aborting()) return; // as for script_execute
+    // Compiling needs stack of its own. When too little is left, it is the nesting of
+    // executions that runs out, and that ends the game as deep script recursion does; were it
+    // reported as a compile error instead, the caller would go on, and code that runs itself
+    // twice per level would never finish.
+    if (engine.ExecutionDepth() >= kMaxExecutionDepth || engine.Stack().Low(kCompileStackReserve)) {
+        engine.errors.ReportRuntimeError(msg::kTooManyNestedCalls, true);
+        return;
+    }
     std::array<Value, kMaxCallArguments> saved = engine.arguments;
     for (std::size_t i = 0; i < engine.arguments.size(); ++i)
         engine.arguments[i] = i < arguments.size() ? arguments[i] : Value();
@@ -121,17 +132,18 @@ void ExecuteText(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& oth
     if (code.Compile(engine)) {
         engine.ExecuteAndReport(code, &self, &other, result);
     } else {
-        engine.errors.ReportRuntimeError(std::string(heading) + "\r" + engine.errors.RecordedMessage(), false);
+        engine.errors.ReportRuntimeError(std::string(heading) + "\r" + engine.errors.RecordedMessage(),
+                                         false);
         engine.errors.ClearRecorded();
     }
     engine.arguments = std::move(saved);
 }
 
-void execute_string(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other, const FunctionArgs& args,
-                    Value& result) {
+void execute_string(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other,
+                    const FunctionArgs& args, Value& result) {
     if (args.count() == 0) return;
-    ExecuteText(engine, self, other, args.argString(0), args.values().subspan(1), msg::kCompilationErrorString,
-                result);
+    ExecuteText(engine, self, other, args.argString(0), args.values().subspan(1),
+                msg::kCompilationErrorString, result);
 }
 
 void execute_file(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other, const FunctionArgs& args,
@@ -152,7 +164,8 @@ void show_debug_message(ScriptEngine&, ScriptInstance&, ScriptInstance&, const F
     g_environment->DebugMessage(DebugMessageText(args.arg(0)));
 }
 
-void set_application_title(ScriptEngine&, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
+void set_application_title(ScriptEngine&, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
+                           Value&) {
     if (args.arg(0).IsString()) g_environment->SetApplicationTitle(args.argString(0));
 }
 
@@ -182,8 +195,8 @@ std::int32_t NameIndex(ScriptEngine& engine, const FunctionArgs& args) {
 // own there, independent of the built-in variable.
 void variable_global_exists(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
                             Value& result) {
-    const bool readable =
-        engine.settings.treatUninitializedAsZero || engine.globals.Variables().Contains(NameIndex(engine, args));
+    const bool readable = engine.settings.treatUninitializedAsZero ||
+                          engine.globals.Variables().Contains(NameIndex(engine, args));
     result.SetReal(readable ? 1 : 0);
 }
 
@@ -206,12 +219,12 @@ void variable_global_set(ScriptEngine& engine, ScriptInstance&, ScriptInstance&,
 
 // The calling instance's variables; a built-in variable's name goes through its getter and
 // setter.
-void variable_local_exists(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
-                           Value& result) {
+void variable_local_exists(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&,
+                           const FunctionArgs& args, Value& result) {
     const std::int32_t var = NameIndex(engine, args);
-    const bool readable = VariableTable::IsBuiltinIndex(var) ? engine.variables.Builtin(var) != nullptr
-                                                             : engine.settings.treatUninitializedAsZero ||
-                                                                   self.localVariables.Contains(var);
+    const bool readable = VariableTable::IsBuiltinIndex(var)
+                              ? engine.variables.Builtin(var) != nullptr
+                              : engine.settings.treatUninitializedAsZero || self.localVariables.Contains(var);
     result.SetReal(readable ? 1 : 0);
 }
 
@@ -222,7 +235,8 @@ void variable_local_get(ScriptEngine& engine, ScriptInstance& self, ScriptInstan
     const auto combined = ElementIndex<Dimensions>(engine, args, 1);
     if (!combined) return;
     if (VariableTable::IsBuiltinIndex(var)) {
-        if (const BuiltinVariable* builtin = engine.variables.Builtin(var)) builtin->get(engine, self, *combined, result);
+        if (const BuiltinVariable* builtin = engine.variables.Builtin(var))
+            builtin->get(engine, self, *combined, result);
     } else if (const Value* v = self.localVariables.Find(var, *combined)) {
         result = *v;
     }

@@ -14,12 +14,24 @@ namespace {
 // ---- shared helpers -----------------------------------------------------------------------------
 
 template <class T> DsTable<T>& TableOf();
-template <> DsTable<CDS_Stack>& TableOf() { return DataStructures().stacks; }
-template <> DsTable<CDS_Queue>& TableOf() { return DataStructures().queues; }
-template <> DsTable<CDS_List>& TableOf() { return DataStructures().lists; }
-template <> DsTable<CDS_Map>& TableOf() { return DataStructures().maps; }
-template <> DsTable<CDS_Priority>& TableOf() { return DataStructures().priorities; }
-template <> DsTable<CDS_Grid>& TableOf() { return DataStructures().grids; }
+template <> DsTable<CDS_Stack>& TableOf() {
+    return DataStructures().stacks;
+}
+template <> DsTable<CDS_Queue>& TableOf() {
+    return DataStructures().queues;
+}
+template <> DsTable<CDS_List>& TableOf() {
+    return DataStructures().lists;
+}
+template <> DsTable<CDS_Map>& TableOf() {
+    return DataStructures().maps;
+}
+template <> DsTable<CDS_Priority>& TableOf() {
+    return DataStructures().priorities;
+}
+template <> DsTable<CDS_Grid>& TableOf() {
+    return DataStructures().grids;
+}
 
 // An integer draw below n (n >= 1) from the game's random generator.
 std::size_t DrawBelow(std::size_t n) {
@@ -31,8 +43,7 @@ double Precision() {
 }
 
 // The structure whose index is argument i; null, with the error reported, when there is none.
-template <class T>
-T* Get(ScriptEngine& engine, const FunctionArgs& args, int i = 0) {
+template <class T> T* Get(ScriptEngine& engine, const FunctionArgs& args, int i = 0) {
     T* ds = TableOf<T>().Get(args.argInt(i));
     if (!ds) engine.errors.ReportRuntimeError(msg::kNoDataStructure, false);
     return ds;
@@ -47,15 +58,28 @@ void SetText(ScriptEngine& engine, Value& result, const std::string& text) {
     result = Value::String(text);
 }
 
-bool ReadText(CDS_Stack& ds, CStream& s) { return ds.ReadFrom(s); }
-bool ReadText(CDS_Queue& ds, CStream& s) { return ds.ReadFrom(s); }
-bool ReadText(CDS_List& ds, CStream& s) { return ds.ReadFrom(s); }
-bool ReadText(CDS_Map& ds, CStream& s) { return ds.ReadFrom(s, Precision()); }
-bool ReadText(CDS_Priority& ds, CStream& s) { return ds.ReadFrom(s); }
-bool ReadText(CDS_Grid& ds, CStream& s) { return ds.ReadFrom(s); }
+bool ReadText(CDS_Stack& ds, CStream& s) {
+    return ds.ReadFrom(s);
+}
+bool ReadText(CDS_Queue& ds, CStream& s) {
+    return ds.ReadFrom(s);
+}
+bool ReadText(CDS_List& ds, CStream& s) {
+    return ds.ReadFrom(s);
+}
+bool ReadText(CDS_Map& ds, CStream& s) {
+    return ds.ReadFrom(s, Precision());
+}
+bool ReadText(CDS_Priority& ds, CStream& s) {
+    return ds.ReadFrom(s);
+}
+bool ReadText(CDS_Grid& ds, CStream& s) {
+    return ds.ReadFrom(s);
+}
 
 // A position argument inside 0 .. size - 1 (or 0 .. size when end is allowed).
-std::optional<std::size_t> Position(const FunctionArgs& args, int i, std::size_t size, bool endAllowed = false) {
+std::optional<std::size_t> Position(const FunctionArgs& args, int i, std::size_t size,
+                                    bool endAllowed = false) {
     const std::int64_t pos = args.argInt(i);
     const auto limit = static_cast<std::int64_t>(size) + (endAllowed ? 1 : 0);
     if (pos < 0 || pos >= limit) return std::nullopt;
@@ -93,17 +117,20 @@ void ds_copy(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const Funct
 }
 
 template <class T>
-void ds_size(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value& result) {
+void ds_size(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
+             Value& result) {
     if (const T* ds = Get<T>(engine, args)) result.SetReal(static_cast<double>(ds->Size()));
 }
 
 template <class T>
-void ds_empty(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value& result) {
+void ds_empty(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
+              Value& result) {
     if (const T* ds = Get<T>(engine, args)) result.SetReal(ds->Size() == 0 ? 1 : 0);
 }
 
 template <class T>
-void ds_write(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value& result) {
+void ds_write(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
+              Value& result) {
     if (const T* ds = Get<T>(engine, args)) SetText(engine, result, DsWriteText(*ds));
 }
 
@@ -138,7 +165,8 @@ void ds_stack_top(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const 
 
 // ---- queue --------------------------------------------------------------------------------------
 
-void ds_queue_enqueue(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
+void ds_queue_enqueue(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
+                      Value&) {
     if (CDS_Queue* ds = Get<CDS_Queue>(engine, args)) ds->Enqueue(args.arg(1));
 }
 
@@ -163,20 +191,23 @@ void ds_list_add(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const F
     if (CDS_List* ds = Get<CDS_List>(engine, args)) ds->values.push_back(args.arg(1));
 }
 
-void ds_list_insert(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
+void ds_list_insert(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
+                    Value&) {
     CDS_List* ds = Get<CDS_List>(engine, args);
     if (!ds) return;
     if (auto pos = Position(args, 1, ds->values.size(), true))
         ds->values.insert(ds->values.begin() + static_cast<std::ptrdiff_t>(*pos), args.arg(2));
 }
 
-void ds_list_replace(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
+void ds_list_replace(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
+                     Value&) {
     CDS_List* ds = Get<CDS_List>(engine, args);
     if (!ds) return;
     if (auto pos = Position(args, 1, ds->values.size())) ds->values[*pos] = args.arg(2);
 }
 
-void ds_list_delete(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
+void ds_list_delete(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
+                    Value&) {
     CDS_List* ds = Get<CDS_List>(engine, args);
     if (!ds) return;
     if (auto pos = Position(args, 1, ds->values.size()))
@@ -209,7 +240,8 @@ void ds_list_sort(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const 
 }
 
 // 8 * size swaps; each draws i, then j, and exchanges the two elements.
-void ds_list_shuffle(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
+void ds_list_shuffle(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
+                     Value&) {
     CDS_List* ds = Get<CDS_List>(engine, args);
     if (!ds) return;
     const std::size_t n = ds->values.size();
@@ -226,7 +258,8 @@ void ds_map_add(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const Fu
     if (CDS_Map* ds = Get<CDS_Map>(engine, args)) ds->Add(args.arg(1), args.arg(2), Precision());
 }
 
-void ds_map_replace(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
+void ds_map_replace(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
+                    Value&) {
     CDS_Map* ds = Get<CDS_Map>(engine, args);
     if (!ds) return;
     if (auto at = ds->FindFirst(args.arg(1), Precision())) ds->values[*at] = args.arg(2);
@@ -286,7 +319,8 @@ void ds_map_find_last(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, co
 
 // ---- priority queue -----------------------------------------------------------------------------
 
-void ds_priority_add(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
+void ds_priority_add(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
+                     Value&) {
     if (CDS_Priority* ds = Get<CDS_Priority>(engine, args)) ds->Add(args.arg(1), args.arg(2));
 }
 
@@ -297,15 +331,15 @@ void ds_priority_change_priority(ScriptEngine& engine, ScriptInstance&, ScriptIn
     if (auto at = ds->FindValue(args.arg(1), Precision())) ds->priorities[*at] = args.arg(2);
 }
 
-void ds_priority_find_priority(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
-                               Value& result) {
+void ds_priority_find_priority(ScriptEngine& engine, ScriptInstance&, ScriptInstance&,
+                               const FunctionArgs& args, Value& result) {
     const CDS_Priority* ds = Get<CDS_Priority>(engine, args);
     if (!ds) return;
     if (auto at = ds->FindValue(args.arg(1), Precision())) result = ds->priorities[*at];
 }
 
-void ds_priority_delete_value(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
-                              Value&) {
+void ds_priority_delete_value(ScriptEngine& engine, ScriptInstance&, ScriptInstance&,
+                              const FunctionArgs& args, Value&) {
     CDS_Priority* ds = Get<CDS_Priority>(engine, args);
     if (!ds) return;
     if (auto at = ds->FindValue(args.arg(1), Precision())) ds->RemoveAt(*at);
@@ -383,15 +417,14 @@ Disk DiskOf(const CDS_Grid& g, const FunctionArgs& args, int first) {
     const double x2 = std::min(std::ceil(d.xm + d.r), static_cast<double>(g.Width()) - 1);
     const double y2 = std::min(std::ceil(d.ym + d.r), static_cast<double>(g.Height()) - 1);
     if (x1 > x2 || y1 > y2) return d;
-    d.box = CellBox{static_cast<std::int64_t>(x1), static_cast<std::int64_t>(y1), static_cast<std::int64_t>(x2),
-                    static_cast<std::int64_t>(y2)};
+    d.box = CellBox{static_cast<std::int64_t>(x1), static_cast<std::int64_t>(y1),
+                    static_cast<std::int64_t>(x2), static_cast<std::int64_t>(y2)};
     return d;
 }
 
 // Calls f(x, y) for the cells of a box (x ascending, then y ascending) that pass keep;
 // stops when f returns false.
-template <class Keep, class F>
-void ForCells(const CellBox& box, Keep keep, F f) {
+template <class Keep, class F> void ForCells(const CellBox& box, Keep keep, F f) {
     for (std::int64_t x = box.x1; x <= box.x2; ++x) {
         for (std::int64_t y = box.y1; y <= box.y2; ++y) {
             if (keep(x, y) && !f(x, y)) return;
@@ -399,14 +432,14 @@ void ForCells(const CellBox& box, Keep keep, F f) {
     }
 }
 
-template <class F>
-void ForRegion(const CellBox& box, F f) {
-    ForCells(box, [](std::int64_t, std::int64_t) { return true; }, f);
+template <class F> void ForRegion(const CellBox& box, F f) {
+    ForCells(
+        box, [](std::int64_t, std::int64_t) { return true; }, f);
 }
 
-template <class F>
-void ForDisk(const Disk& disk, F f) {
-    ForCells(disk.box, [&](std::int64_t x, std::int64_t y) { return disk.Holds(x, y); }, f);
+template <class F> void ForDisk(const Disk& disk, F f) {
+    ForCells(
+        disk.box, [&](std::int64_t x, std::int64_t y) { return disk.Holds(x, y); }, f);
 }
 
 enum class Combine { Set, Add, Multiply };
@@ -466,7 +499,8 @@ void ds_grid_create(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, cons
     result.SetReal(DataStructures().grids.Add(std::move(grid)));
 }
 
-void ds_grid_resize(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
+void ds_grid_resize(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
+                    Value&) {
     CDS_Grid* g = Get<CDS_Grid>(engine, args);
     if (g && !g->Resize(args.argInt(1), args.argInt(2)))
         engine.errors.ReportRuntimeError(msg::kGridTooLarge, false);
@@ -483,11 +517,13 @@ void ds_grid_height(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, cons
 }
 
 void ds_grid_clear(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
-    if (CDS_Grid* g = Get<CDS_Grid>(engine, args)) std::fill(g->Cells().begin(), g->Cells().end(), args.arg(1));
+    if (CDS_Grid* g = Get<CDS_Grid>(engine, args))
+        std::fill(g->Cells().begin(), g->Cells().end(), args.arg(1));
 }
 
 template <Combine op>
-void ds_grid_combine(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
+void ds_grid_combine(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
+                     Value&) {
     CDS_Grid* g = Get<CDS_Grid>(engine, args);
     if (!g) return;
     const std::int32_t x = args.argInt(1), y = args.argInt(2);
@@ -600,8 +636,8 @@ void ds_grid_get_statistic(ScriptEngine& engine, ScriptInstance&, ScriptInstance
 }
 
 template <Statistic kind>
-void ds_grid_get_disk_statistic(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
-                                Value& result) {
+void ds_grid_get_disk_statistic(ScriptEngine& engine, ScriptInstance&, ScriptInstance&,
+                                const FunctionArgs& args, Value& result) {
     const CDS_Grid* g = Get<CDS_Grid>(engine, args);
     if (!g) return;
     Accumulator acc{kind};
@@ -616,8 +652,7 @@ void ds_grid_get_disk_statistic(ScriptEngine& engine, ScriptInstance&, ScriptIns
 // none gives 0.
 enum class Found { Exists, X, Y };
 
-template <Found what>
-void SetFound(Value& result, bool found, std::int64_t x, std::int64_t y) {
+template <Found what> void SetFound(Value& result, bool found, std::int64_t x, std::int64_t y) {
     if (!found) return;
     result.SetReal(what == Found::Exists ? 1.0 : static_cast<double>(what == Found::X ? x : y));
 }
@@ -655,7 +690,8 @@ void ds_grid_value_disk_find(ScriptEngine& engine, ScriptInstance&, ScriptInstan
 }
 
 // 8 * width * height swaps; each draws x1, x2 below the width, then y1, y2 below the height.
-void ds_grid_shuffle(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
+void ds_grid_shuffle(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
+                     Value&) {
     CDS_Grid* g = Get<CDS_Grid>(engine, args);
     if (!g) return;
     const std::size_t w = static_cast<std::size_t>(g->Width()), h = static_cast<std::size_t>(g->Height());

@@ -11,10 +11,11 @@ public:
     // Measures the stack of the calling thread; the guard must be used on that thread.
     StackGuard();
 
-    // True when less than the safety margin is left below the caller's frame.
-    bool Low() const {
+    // True when less than the safety margin (plus reserve bytes) is left below the caller's
+    // frame.
+    bool Low(std::uintptr_t reserve = 0) const {
         if (m_limit == 0) return false;
-        return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < m_limit;
+        return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < m_limit + reserve;
     }
 
 private:

@@ -42,8 +42,7 @@ bool ReadMarker(CStream& s, std::int32_t marker) {
 
 // The first position in [0, n) at which pred(i) is false, for a pred that is true on a prefix.
 // Short ranges are scanned; ranges of 8 or more are halved, which finds the same position.
-template <class Pred>
-std::size_t PartitionPoint(std::size_t n, Pred pred) {
+template <class Pred> std::size_t PartitionPoint(std::size_t n, Pred pred) {
     if (n < 8) {
         std::size_t i = 0;
         while (i < n && pred(i)) ++i;
@@ -64,8 +63,7 @@ std::size_t PartitionPoint(std::size_t n, Pred pred) {
 // A stable merge sort of positions 0 .. n - 1 by less(a, b). It never relies on the
 // comparison being consistent, so a tolerance that is not transitive cannot take it out of
 // bounds.
-template <class Less>
-std::vector<std::size_t> StableOrder(std::size_t n, Less less) {
+template <class Less> std::vector<std::size_t> StableOrder(std::size_t n, Less less) {
     std::vector<std::size_t> order(n), buffer(n);
     for (std::size_t i = 0; i < n; ++i) order[i] = i;
     for (std::size_t width = 1; width < n; width *= 2) {
@@ -214,7 +212,8 @@ std::size_t CDS_Map::CountLess(const Value& key, double precision) const {
 }
 
 std::size_t CDS_Map::CountLessOrEqual(const Value& key, double precision) const {
-    return PartitionPoint(keys.size(), [&](std::size_t i) { return DsCompare(keys[i], key, precision) <= 0; });
+    return PartitionPoint(keys.size(),
+                          [&](std::size_t i) { return DsCompare(keys[i], key, precision) <= 0; });
 }
 
 void CDS_Map::Add(const Value& key, const Value& value, double precision) {
@@ -330,7 +329,8 @@ bool CDS_Grid::Resize(std::int64_t w, std::int64_t h) {
     h = std::max<std::int64_t>(h, 0);
     if (!GridSizeAllowed(w, h)) return false;
     std::vector<Value> cells(static_cast<std::size_t>(w * h));
-    const std::int64_t keepW = std::min<std::int64_t>(w, m_width), keepH = std::min<std::int64_t>(h, m_height);
+    const std::int64_t keepW = std::min<std::int64_t>(w, m_width),
+                       keepH = std::min<std::int64_t>(h, m_height);
     for (std::int64_t x = 0; x < keepW; ++x) {
         for (std::int64_t y = 0; y < keepH; ++y) cells[static_cast<std::size_t>(x * h + y)] = At(x, y);
     }

@@ -132,9 +132,7 @@ public:
         return x >= 0 && y >= 0 && x < m_width && y < m_height;
     }
     // x and y must be inside.
-    Value& At(std::int64_t x, std::int64_t y) {
-        return m_cells[static_cast<std::size_t>(x * m_height + y)];
-    }
+    Value& At(std::int64_t x, std::int64_t y) { return m_cells[static_cast<std::size_t>(x * m_height + y)]; }
     const Value& At(std::int64_t x, std::int64_t y) const {
         return m_cells[static_cast<std::size_t>(x * m_height + y)];
     }
@@ -151,8 +149,7 @@ private:
 
 // The structures of one kind, addressed by index. A new structure takes the lowest free
 // index, so indexes of destroyed structures are reused.
-template <class T>
-class DsTable {
+template <class T> class DsTable {
 public:
     std::int32_t Create() { return Add(T{}); }
     // Takes the structure in under a new index.
@@ -200,8 +197,7 @@ struct CDataStructures {
 CDataStructures& DataStructures();
 
 // Text form of any structure.
-template <class T>
-std::string DsWriteText(const T& ds) {
+template <class T> std::string DsWriteText(const T& ds) {
     CStream s;
     ds.WriteTo(s);
     return StreamToHex(s);

@@ -67,9 +67,8 @@ int RunCodeFile(const std::string& path, const std::vector<std::string>& scriptF
         Value result;
         engine.ExecuteAndReport(code, &instance, &instance, result);
     } else {
-        engine.errors.ReportRuntimeError(std::string(msg::kCompilationErrorAction) + "\r" +
-                                             engine.errors.RecordedMessage(),
-                                         true);
+        engine.errors.ReportRuntimeError(
+            std::string(msg::kCompilationErrorAction) + "\r" + engine.errors.RecordedMessage(), true);
     }
     SetRuntimeErrorHandler({});
     return output.FatalErrorHappened() ? 3 : 0;

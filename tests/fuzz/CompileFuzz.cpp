@@ -88,8 +88,8 @@ bool Affordable(const ScriptEngine& engine, const CCode& code) {
 BuiltinFunction g_executeString = nullptr;
 
 // execute_string, but only for texts that fit the budget.
-void fuzz_execute_string(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other, const FunctionArgs& args,
-                         Value& result) {
+void fuzz_execute_string(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other,
+                         const FunctionArgs& args, Value& result) {
     CCode probe(args.argString(0), false);
     if (probe.Compile(engine) && !Affordable(engine, probe)) return;
     engine.errors.ClearRecorded();

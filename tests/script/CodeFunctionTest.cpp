@@ -46,8 +46,9 @@ TEST_F(CodeFunctions, ScriptExecutePassesArgumentsAndRestoresTheCallers) {
     fx.Script("scr_fib", "if (argument0 < 2) return argument0; "
                          "return script_execute(1, argument0 - 1) + script_execute(1, argument0 - 2)");
     ASSERT_TRUE(fx.engine.CompileScripts());
-    EXPECT_EQ(Trace("argument0 = 9; argument2 = 7; trace(script_execute(0, 1, 2)); trace(argument0, argument2)"),
-              "1,2,0,0 3 9,7");
+    EXPECT_EQ(
+        Trace("argument0 = 9; argument2 = 7; trace(script_execute(0, 1, 2)); trace(argument0, argument2)"),
+        "1,2,0,0 3 9,7");
     // Each level of a recursion sees its own arguments.
     EXPECT_EQ(Trace("trace(script_execute(1, 15))"), "610");
     EXPECT_EQ(Trace(R"(trace(script_exists(1), script_exists(2), script_exists(-1), script_get_name(1),
@@ -74,9 +75,10 @@ TEST_F(CodeFunctions, ScriptExecuteReportsFailuresAndGoesOn) {
 }
 
 TEST_F(CodeFunctions, ExecuteString) {
-    EXPECT_EQ(Trace(R"~(argument0 = "mine"; execute_string("a = argument0 + 1; trace(argument1, argument15)", 5);
+    EXPECT_EQ(
+        Trace(R"~(argument0 = "mine"; execute_string("a = argument0 + 1; trace(argument1, argument15)", 5);
                        trace(a, argument0))~"),
-              R"(0,0 6,"mine")");
+        R"(0,0 6,"mine")");
     EXPECT_EQ(Trace(R"~(trace(execute_string("return 7 * 6"), execute_string("x = 1")); execute_string();
                        execute_string("trace(self.a)"))~"),
               "42,0 6");
@@ -84,15 +86,17 @@ TEST_F(CodeFunctions, ExecuteString) {
     // A compile error is reported and the caller goes on; so is a run-time error.
     EXPECT_EQ(Trace(R"(execute_string("a = "); execute_string("b = nothing"); trace("on"))"), R"("on")");
     ASSERT_EQ(fx.presenter.shown.size(), 2u);
-    EXPECT_EQ(fx.presenter.shown[0].message, "COMPILATION ERROR in string to be executed\rError in code at line 1:\r"
-                                             "   a = \r     ^\rat position 4: Unexpected symbol in expression.");
+    EXPECT_EQ(fx.presenter.shown[0].message,
+              "COMPILATION ERROR in string to be executed\rError in code at line 1:\r"
+              "   a = \r     ^\rat position 4: Unexpected symbol in expression.");
     EXPECT_TRUE(fx.presenter.shown[0].canIgnore);
     EXPECT_EQ(MessageOf(fx.presenter.shown[1].message), "Unknown variable nothing");
 }
 
 // A call pattern that doubles at every level ends once the depth limit has ended the game.
 TEST_F(CodeFunctions, DoublingRecursionEndsAfterTheFatalError) {
-    EXPECT_EQ(Trace(R"~(a = "execute_string(a); execute_string(a)"; execute_string(a); trace("end"))~"), R"("end")");
+    EXPECT_EQ(Trace(R"~(a = "execute_string(a); execute_string(a)"; execute_string(a); trace("end"))~"),
+              R"("end")");
     ASSERT_FALSE(fx.presenter.shown.empty());
     EXPECT_EQ(fx.presenter.shown[0].message, "Too many nested calls; the stack would overflow.");
     EXPECT_FALSE(fx.presenter.shown[0].canIgnore);
@@ -104,23 +108,33 @@ TEST_F(CodeFunctions, DoublingRecursionEndsAfterTheFatalError) {
 
 TEST_F(CodeFunctions, ExecuteFile) {
     testing::TempFolder folder;
-    testing::WriteFile(folder / "crlf.txt", std::string("a = argument0\r\nb = 2 // last line without an end"));
+    testing::WriteFile(folder / "crlf.txt",
+                       std::string("a = argument0\r\nb = 2 // last line without an end"));
     testing::WriteFile(folder / "bad.txt", std::string("x = 1\n\nx = = 2\n"));
-    const std::string program = "execute_file(\"" + folder.Path() + "/crlf.txt\", 4); trace(a, b); execute_file(\"" +
-                                folder.Path() + "\\bad.txt\"); execute_file(\"" + folder.Path() + "/none.txt\", 1);"
-                                "execute_file(\"" + folder.Path() + "\"); trace(\"on\")";
+    const std::string program = "execute_file(\"" + folder.Path() +
+                                "/crlf.txt\", 4); trace(a, b); execute_file(\"" + folder.Path() +
+                                "\\bad.txt\"); execute_file(\"" + folder.Path() +
+                                "/none.txt\", 1);"
+                                "execute_file(\"" +
+                                folder.Path() + "\"); trace(\"on\")";
     EXPECT_EQ(Trace(program), R"(4,2 "on")");
     ASSERT_EQ(fx.presenter.shown.size(), 3u);
-    EXPECT_EQ(fx.presenter.shown[0].message, "COMPILATION ERROR in file to be executed\rError in code at line 3:\r"
-                                             "   x = = 2\r      ^\rat position 5: Unexpected symbol in expression.");
+    EXPECT_EQ(fx.presenter.shown[0].message,
+              "COMPILATION ERROR in file to be executed\rError in code at line 3:\r"
+              "   x = = 2\r      ^\rat position 5: Unexpected symbol in expression.");
     EXPECT_EQ(fx.presenter.shown[1].message, "Trying to execute non-existing file.");
     EXPECT_EQ(fx.presenter.shown[2].message, "Trying to execute non-existing file.");
 }
 
 TEST_F(CodeFunctions, FileLinesEndInCarriageReturns) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},           {"a", "a\r"},         {"a\r\nb", "a\rb\r"}, {"a\nb\n", "a\rb\r"},
-        {"a\rb\r", "a\rb\r"}, {"\n\n", "\r\r"},     {"a\n\rb", "a\r\rb\r"},
+        {"", ""},
+        {"a", "a\r"},
+        {"a\r\nb", "a\rb\r"},
+        {"a\nb\n", "a\rb\r"},
+        {"a\rb\r", "a\rb\r"},
+        {"\n\n", "\r\r"},
+        {"a\n\rb", "a\r\rb\r"},
     };
     for (const auto& [file, text] : cases) EXPECT_EQ(LinesWithCarriageReturns(file), text) << file;
 }
@@ -181,15 +195,16 @@ TEST_F(CodeFunctions, LocalVariablesByName) {
 
 TEST_F(CodeFunctions, ElementIndexesOutsideTheArrayAreReported) {
     const char* calls[] = {
-        R"(variable_global_array_get("a", -1))",      R"(variable_global_array_get("a", 32000))",
-        R"(variable_global_array2_get("a", 0, 32000))", R"(variable_global_array_set("a", -0.6, 1))",
+        R"(variable_global_array_get("a", -1))",           R"(variable_global_array_get("a", 32000))",
+        R"(variable_global_array2_get("a", 0, 32000))",    R"(variable_global_array_set("a", -0.6, 1))",
         R"(variable_global_array2_set("a", 32000, 0, 1))", R"(variable_local_array_get("a", 40000))",
-        R"(variable_local_array2_get("a", -1, 0))",    R"(variable_local_array_set("a", 32000, 1))",
+        R"(variable_local_array2_get("a", -1, 0))",        R"(variable_local_array_set("a", 32000, 1))",
         R"(variable_local_array2_set("a", 0, -5, 1))",
     };
     for (const char* call : calls) {
         fx.presenter.shown.clear();
-        EXPECT_EQ(Trace(std::string("trace(") + call + ", variable_global_exists(\"a\"), variable_local_exists(\"a\"))"),
+        EXPECT_EQ(Trace(std::string("trace(") + call +
+                        ", variable_global_exists(\"a\"), variable_local_exists(\"a\"))"),
                   "0,0,0")
             << call;
         EXPECT_EQ(Shown(), "Array index >= 32000") << call;

@@ -29,7 +29,9 @@ TEST(Programs, RunCodeGivesTheExpectedOutput) {
 
     testing::TempFolder workdir;
     for (const fs::path& program : programs) {
-        auto sibling = [&](const char* extension) { return fs::path(program).replace_extension(extension).string(); };
+        auto sibling = [&](const char* extension) {
+            return fs::path(program).replace_extension(extension).string();
+        };
         const std::string name = program.stem().string();
         std::vector<std::string> args{"--run-code", program.string()};
         const fs::path scripts = fs::path(program).replace_extension(".scripts");
@@ -40,7 +42,8 @@ TEST(Programs, RunCodeGivesTheExpectedOutput) {
             args.insert(args.end(), files.begin(), files.end());
         }
         const auto r = testing::RunProgram(VELTO_RUN_PATH, args, workdir.Path());
-        const int status = fs::exists(sibling(".status")) ? std::stoi(testing::ReadFile(sibling(".status"))) : 0;
+        const int status =
+            fs::exists(sibling(".status")) ? std::stoi(testing::ReadFile(sibling(".status"))) : 0;
         EXPECT_EQ(r.status, status) << name << "\n" << r.err;
         EXPECT_EQ(r.out, testing::ReadFile(sibling(".expected"))) << name;
         EXPECT_EQ(r.err, testing::ReadFile(sibling(".stderr"))) << name;

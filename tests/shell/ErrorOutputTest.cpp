@@ -1,8 +1,8 @@
 // The runner's error output: window text on standard error, the error log and its safe
 // opening, and the fatal-error note behind exit status 3.
 
-#include "script/ErrorReporter.h"
 #include "shell/ErrorOutput.h"
+#include "script/ErrorReporter.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ErrorOutput, WindowLinesSplitAtCarriageReturns) {
-    EXPECT_EQ(ErrorOutput::WindowLines("ERROR in\r\naction number 1\r\rmessage"), "ERROR in\naction number 1\n\nmessage\n");
+    EXPECT_EQ(ErrorOutput::WindowLines("ERROR in\r\naction number 1\r\rmessage"),
+              "ERROR in\naction number 1\n\nmessage\n");
     EXPECT_EQ(ErrorOutput::WindowLines(""), "\n");
 }
 
