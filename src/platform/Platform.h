@@ -3,6 +3,7 @@
 // OpenGL, OpenAL, FreeType, libffi or sockets; every other folder talks to this.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace velto {
@@ -14,6 +15,12 @@ public:
     // Shows a plain message box with one OK button and waits until it is closed. The text
     // always goes to standard error as well, so that nothing is lost without a display.
     virtual void ShowMessage(std::string_view caption, std::string_view text) = 0;
+
+    // The system clipboard's text, in UTF-8. Without a desktop the clipboard belongs to
+    // the process alone.
+    virtual bool ClipboardHasText() = 0;
+    virtual std::string ClipboardText() = 0;
+    virtual void SetClipboardText(std::string_view text) = 0;
 };
 
 // The desktop implementation (SDL). Message boxes show when a display can be opened.

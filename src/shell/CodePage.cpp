@@ -47,4 +47,36 @@ std::string CodePageToUtf8(std::string_view bytes, int codepage) {
     return out;
 }
 
+std::string Utf8ToCodePage(std::string_view text, int codepage) {
+    std::string out;
+    out.reserve(text.size());
+    const std::string to = "CP" + std::to_string(codepage);
+    iconv_t cd = iconv_open(to.c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        for (const char c : text) out.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '?');
+        return out;
+    }
+    // iconv takes a non-const input pointer but does not write through it.
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char buffer[256];
+    while (inLeft > 0) {
+        char* o = buffer;
+        std::size_t oLeft = sizeof buffer;
+        const std::size_t rc = iconv(cd, &in, &inLeft, &o, &oLeft);
+        out.append(buffer, static_cast<std::size_t>(o - buffer));
+        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            // A character the code page lacks, or bytes that are not UTF-8: one '?' for the
+            // character (its continuation bytes are skipped with it).
+            out.push_back('?');
+            do {
+                ++in;
+                --inLeft;
+            } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
 } // namespace velto

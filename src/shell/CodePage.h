@@ -11,4 +11,8 @@ namespace velto {
 // maps the holes of code page 1252 to the control characters of the same number.
 std::string CodePageToUtf8(std::string_view bytes, int codepage = 1252);
 
+// Converts UTF-8 text to the code page; a character the code page lacks, or a byte that is
+// not UTF-8, becomes '?'.
+std::string Utf8ToCodePage(std::string_view text, int codepage = 1252);
+
 } // namespace velto

@@ -7,6 +7,7 @@
 #include "script/ScriptMessages.h"
 #include "shell/ErrorOutput.h"
 #include "shell/RuntimeError.h"
+#include "shell/ShellServices.h"
 #include "shell/ShellUnits.h"
 
 #include <cstdio>
@@ -31,7 +32,8 @@ std::optional<std::string> ReadCodeFile(const std::string& path) {
 
 } // namespace
 
-int RunCodeFile(const std::string& path, const std::vector<std::string>& scriptFiles,
+int RunCodeFile(Platform& platform, int codepage, const std::string& path,
+                const std::vector<std::string>& scriptFiles,
                 const std::optional<std::string>& workdir) {
     const std::optional<std::string> text = ReadCodeFile(path);
     if (!text) return 1;
@@ -47,6 +49,8 @@ int RunCodeFile(const std::string& path, const std::vector<std::string>& scriptF
     }
 
     ScriptEngine engine;
+    ShellServices services(platform, codepage);
+    engine.services = &services;
     RegisterBuiltinUnits(engine, ShellHostUnits());
     ListWorld world;
     engine.world = &world;

@@ -9,13 +9,16 @@
 
 namespace velto {
 
+class Platform;
+
 // Runs the program in the file, in workdir when one is given (the files are read first). Each
 // of the script files becomes a script of the game, named after the file without folder and
 // extension and numbered in the order given, so the program can call it. Exit status: 0 when
 // it ran (errors of the running code are reported and the run goes on), 1 when a file cannot
 // be read or the directory entered, 3 when something does not compile or a fatal error ended
 // the run.
-int RunCodeFile(const std::string& path, const std::vector<std::string>& scriptFiles,
+int RunCodeFile(Platform& platform, int codepage, const std::string& path,
+                const std::vector<std::string>& scriptFiles,
                 const std::optional<std::string>& workdir);
 
 } // namespace velto

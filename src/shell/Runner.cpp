@@ -54,16 +54,16 @@ int RunnerMain(int argc, char** argv) {
         return 0;
     }
     SetFileNameCodePage(cl->codepage);
+    const std::unique_ptr<Platform> platform =
+        cl->headless || cl->info ? CreateNullPlatform() : CreateSdlPlatform();
     if (cl->runCode) {
         // The positional arguments are the program's script files.
         std::vector<std::string> scripts;
         if (!cl->game.empty()) scripts.push_back(cl->game);
         scripts.insert(scripts.end(), cl->args.begin(), cl->args.end());
-        return RunCodeFile(*cl->runCode, scripts, cl->workdir);
+        return RunCodeFile(*platform, cl->codepage, *cl->runCode, scripts, cl->workdir);
     }
 
-    const std::unique_ptr<Platform> platform =
-        cl->headless || cl->info ? CreateNullPlatform() : CreateSdlPlatform();
     // Without a game file the data is appended to this executable; the kernel's link reads
     // the very file that runs even when it has been moved meanwhile.
     const bool ownData = cl->game.empty();

@@ -28,6 +28,28 @@ public:
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c.c_str(), t.c_str(), nullptr);
     }
 
+    bool ClipboardHasText() override {
+        if (!StartVideo()) return !m_clipboard.empty();
+        return SDL_HasClipboardText() == SDL_TRUE;
+    }
+
+    std::string ClipboardText() override {
+        if (!StartVideo()) return m_clipboard;
+        char* text = SDL_GetClipboardText();
+        std::string result = text ? text : "";
+        SDL_free(text);
+        return result;
+    }
+
+    void SetClipboardText(std::string_view text) override {
+        if (!StartVideo()) {
+            m_clipboard = text;
+            return;
+        }
+        const std::string t(text);
+        SDL_SetClipboardText(t.c_str());
+    }
+
 private:
     bool StartVideo() {
         if (m_videoStarted) return true;
@@ -40,6 +62,7 @@ private:
         return true;
     }
 
+    std::string m_clipboard; // used when no display can be opened
     bool m_videoStarted = false;
     bool m_videoFailed = false;
 };

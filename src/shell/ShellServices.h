@@ -1,0 +1,39 @@
+#pragma once
+// What the built-in variables and functions learn from the runner's shell: the game, the
+// folders, the modes and the clipboard of the platform.
+
+#include "script/BuiltinServices.h"
+
+#include <string>
+
+namespace velto {
+
+class Platform;
+
+class ShellServices final : public BuiltinServices {
+public:
+    ShellServices(Platform& platform, int codepage) : m_platform(platform), m_codepage(codepage) {}
+
+    std::int32_t gameId = 0;
+    bool secureMode = false;
+    bool debugMode = false;
+    std::string programDirectory;
+    std::string tempDirectory;
+
+    std::int32_t GameId() const override { return gameId; }
+    bool SecureMode() const override { return secureMode; }
+    bool DebugMode() const override { return debugMode; }
+    std::string ProgramDirectory() const override { return programDirectory; }
+    std::string TempDirectory() const override { return tempDirectory; }
+
+    // The clipboard holds UTF-8; games see their code page.
+    bool ClipboardHasText() override;
+    std::string ClipboardText() override;
+    void SetClipboardText(std::string_view text) override;
+
+private:
+    Platform& m_platform;
+    int m_codepage;
+};
+
+} // namespace velto
