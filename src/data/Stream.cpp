@@ -2,6 +2,7 @@
 
 #include "common/Limits.h"
 
+#include <sys/mman.h>
 #include <zlib.h>
 
 #include <bit>
@@ -21,6 +22,16 @@ std::uint32_t Le32(const std::uint8_t* p) {
            std::uint32_t{p[3]} << 24;
 }
 
+// A whole game file is tens of megabytes; touching it page by page costs more than reading
+// it. Large pages for the buffer (where the system offers them on request) save that.
+void AdviseHugePages(void* data, std::size_t size) {
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    if (size < 2 * kHuge) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 } // namespace
 
 // ---- files -------------------------------------------------------------------------------
@@ -30,7 +41,10 @@ bool CStream::LoadFromFile(const std::string& path) {
     if (!in) return false;
     const std::streamoff size = in.tellg();
     if (size < 0) return false;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
+    AdviseHugePages(bytes.data(), bytes.capacity());
+    bytes.resize(static_cast<std::size_t>(size));
     in.seekg(0);
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
     m_bytes = std::move(bytes);
