@@ -2,6 +2,8 @@
 
 #include "data/Stream.h"
 
+#include <algorithm>
+
 namespace velto {
 
 namespace {
@@ -12,8 +14,12 @@ constexpr std::size_t kThreadedMinimum = std::size_t{1} << 20;
 SlotInflater::SlotInflater(std::vector<std::span<const std::uint8_t>> blocks) : m_blocks(std::move(blocks)) {
     std::size_t total = 0;
     for (const auto& b : m_blocks) total += b.size();
-    m_threaded = m_blocks.size() > 1 && total >= kThreadedMinimum && std::thread::hardware_concurrency() > 1;
-    if (m_threaded) m_thread = std::thread([this] { Run(); });
+    const unsigned cores = std::thread::hardware_concurrency();
+    m_threaded = m_blocks.size() > 1 && total >= kThreadedMinimum && cores > 1;
+    if (!m_threaded) return;
+    m_inflated.resize(m_blocks.size());
+    const unsigned workers = std::min<unsigned>(cores, 4);
+    for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { Run(); });
 }
 
 SlotInflater::~SlotInflater() {
@@ -23,21 +29,25 @@ SlotInflater::~SlotInflater() {
         m_stop = true;
     }
     m_changed.notify_all();
-    m_thread.join();
+    for (std::thread& t : m_workers) t.join();
 }
 
 void SlotInflater::Run() {
-    for (const auto& block : m_blocks) {
+    for (;;) {
+        std::size_t index = 0;
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_stop || m_ready.size() < kAhead; });
-            if (m_stop) return;
+            m_changed.wait(lock, [this] {
+                return m_stop || m_claimed == m_blocks.size() || m_claimed < m_taken + kAhead;
+            });
+            if (m_stop || m_claimed == m_blocks.size()) return;
+            index = m_claimed++;
         }
         std::vector<std::uint8_t> out;
-        const bool ok = InflateZlib(block, out);
+        const bool ok = InflateZlib(m_blocks[index], out);
         {
             std::lock_guard lock(m_mutex);
-            m_ready.emplace_back(ok, std::move(out));
+            m_inflated[index] = {true, ok, std::move(out)};
         }
         m_changed.notify_all();
     }
@@ -47,13 +57,13 @@ bool SlotInflater::Next(std::vector<std::uint8_t>& out) {
     if (m_taken >= m_blocks.size()) return false;
     if (!m_threaded) return InflateZlib(m_blocks[m_taken++], out);
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_ready.empty(); });
-    auto [ok, bytes] = std::move(m_ready.front());
-    m_ready.pop_front();
-    ++m_taken;
+    m_changed.wait(lock, [this] { return m_inflated[m_taken].done; });
+    RInflated& slot = m_inflated[m_taken++];
+    out = std::move(slot.bytes);
+    const bool ok = slot.ok;
+    slot = RInflated{};
     lock.unlock();
     m_changed.notify_all();
-    out = std::move(bytes);
     return ok;
 }
 

@@ -3,7 +3,6 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -13,9 +12,9 @@
 namespace velto {
 
 // Hands out the inflated content of a sequence of compressed blocks in order. When the
-// blocks are large enough to be worth it, a second thread inflates up to two blocks ahead
-// while the caller reads the current one; the results are the same as inflating them one
-// after the other, and at most three inflated blocks exist at a time.
+// blocks are large enough to be worth it, worker threads (one per core, at most four) inflate
+// the blocks ahead of the caller while it reads the current one; the results are the same as
+// inflating them one after the other, and at most kAhead + 1 inflated blocks exist at a time.
 class SlotInflater {
 public:
     explicit SlotInflater(std::vector<std::span<const std::uint8_t>> blocks);
@@ -29,15 +28,21 @@ public:
 private:
     void Run();
 
-    static constexpr std::size_t kAhead = 2;
+    struct RInflated {
+        bool done = false;
+        bool ok = false;
+        std::vector<std::uint8_t> bytes;
+    };
+    static constexpr std::size_t kAhead = 3;
     std::vector<std::span<const std::uint8_t>> m_blocks;
-    std::size_t m_taken = 0;
+    std::vector<RInflated> m_inflated; // by block index
+    std::size_t m_taken = 0;           // blocks handed to the caller
+    std::size_t m_claimed = 0;         // blocks a worker has started on
     bool m_threaded = false;
-    std::deque<std::pair<bool, std::vector<std::uint8_t>>> m_ready;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_stop = false;
-    std::thread m_thread;
+    std::vector<std::thread> m_workers;
 };
 
 } // namespace velto
