@@ -360,7 +360,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
         Value& a = sp[-2];                                                                                   \
         const Value& b = sp[-1];                                                                             \
         if (a.IsReal() && b.IsReal()) {                                                                      \
-            const double x = a.RealPart(), y = b.RealPart();                                                 \
+            const double l = a.RealPart(), r = b.RealPart();                                                 \
             a.SetReal(expr);                                                                                 \
         } else if (error = ApplyBinary(BinaryOp::name, a, b, a); !error.empty()) {                           \
             VELTO_FAIL(in.pos, error);                                                                       \
@@ -478,26 +478,26 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             }
             break;
 
-            VELTO_REAL_BINARY(Add, x + y)
-            VELTO_REAL_BINARY(Sub, x - y)
-            VELTO_REAL_BINARY(Mul, x * y)
+            VELTO_REAL_BINARY(Add, l + r)
+            VELTO_REAL_BINARY(Sub, l - r)
+            VELTO_REAL_BINARY(Mul, l * r)
             VELTO_BINARY(Div)
             VELTO_BINARY(IntDiv)
             VELTO_BINARY(Mod)
-            VELTO_REAL_BINARY(And, (x >= 0.5 && y >= 0.5) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Or, (x >= 0.5 || y >= 0.5) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(And, (l >= 0.5 && r >= 0.5) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Or, (l >= 0.5 || r >= 0.5) ? 1.0 : 0.0)
             VELTO_BINARY(Xor)
             VELTO_BINARY(BitOr)
             VELTO_BINARY(BitAnd)
             VELTO_BINARY(BitXor)
             VELTO_BINARY(Shl)
             VELTO_BINARY(Shr)
-            VELTO_REAL_BINARY(Lt, (x - y < -kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Le, (x - y <= kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Eq, (x - y > -kCompareTolerance && x - y < kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Ne, (x - y < -kCompareTolerance || x - y > kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Ge, (x - y >= -kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Gt, (x - y > kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Lt, (l - r < -kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Le, (l - r <= kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Eq, (l - r > -kCompareTolerance && l - r < kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Ne, (l - r < -kCompareTolerance || l - r > kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Ge, (l - r >= -kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Gt, (l - r > kCompareTolerance) ? 1.0 : 0.0)
 
         case Op::Pop:
             --sp;
