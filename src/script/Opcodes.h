@@ -67,7 +67,7 @@ namespace velto {
     X(Le,             "[x y] -> [x <= y]")                                                         \
     X(Eq,             "[x y] -> [x == y]")                                                         \
     X(Ne,             "[x y] -> [x != y]")                                                         \
-    X(Ge,             "[x y] -> [x >= y]")                                                         \
+    X(Ge,             "greater or equal: [x y] -> [x >= y]")                                      \
     X(Gt,             "[x y] -> [x > y]")                                                          \
     /* statements */                                                                              \
     X(Pop,            "[x] -> []")                                                                 \

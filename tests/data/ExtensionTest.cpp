@@ -127,7 +127,7 @@ std::vector<CExtensionPackage> SamplePackages() {
     lib.functions[1].argumentTypes[1] = 2;
     lib.constants.push_back({"TOOLS_VERSION", "3"});
     CExtensionFile code;
-    code.fileName = "tools.gml";
+    code.fileName = "tools.vlc";
     code.kind = kExtCodeFile;
     code.contents = Bytes("#define twice\r\nreturn argument0 * 2;\r\n");
     code.functions.push_back(Function("tools_twice", 0, 1, "twice"));

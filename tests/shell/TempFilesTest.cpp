@@ -32,7 +32,7 @@ TEST(PackageFiles, LibrariesAndOtherFilesGoIntoTheirFolder) {
     package.folder = "pkg";
     for (const auto& [name, kind] :
          std::vector<std::pair<std::string, int>>{{"native.dll", kExtNativeLibrary},
-                                                  {"code.gml", kExtCodeFile},
+                                                  {"code.vlc", kExtCodeFile},
                                                   {"none", kExtNoData},
                                                   {"data.txt", kExtOtherFile}}) {
         CExtensionFile f;
@@ -48,7 +48,7 @@ TEST(PackageFiles, LibrariesAndOtherFilesGoIntoTheirFolder) {
     WritePackageFiles({package, escaping}, temp.Path());
     EXPECT_TRUE(fs::exists(temp / "pkg/native.dll"));
     EXPECT_TRUE(fs::exists(temp / "pkg/data.txt"));
-    EXPECT_FALSE(fs::exists(temp / "pkg/code.gml"));
+    EXPECT_FALSE(fs::exists(temp / "pkg/code.vlc"));
     EXPECT_FALSE(fs::exists(temp / "pkg/none"));
     EXPECT_FALSE(fs::exists(fs::path(temp.Path()).parent_path() / "native.dll"));
 

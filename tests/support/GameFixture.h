@@ -80,7 +80,7 @@ inline CGameData FullGame() {
     package.folder = "toolsdir";
     package.seed = 99;
     CExtensionFile code;
-    code.fileName = "code.gml";
+    code.fileName = "code.vlc";
     code.kind = kExtCodeFile;
     CExtensionFunction add;
     add.name = "ext_add";
