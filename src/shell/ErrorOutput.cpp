@@ -1,4 +1,5 @@
 #include "shell/ErrorOutput.h"
+#include "shell/FileWrite.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -21,16 +22,6 @@ int OpenLog(const std::string& path) {
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 } // namespace

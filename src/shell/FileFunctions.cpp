@@ -1,4 +1,5 @@
 #include "shell/FileFunctions.h"
+#include "shell/FileWrite.h"
 
 #include "shell/FileMessages.h"
 #include "shell/GamePath.h"
@@ -288,16 +289,6 @@ void SkipLine(TextSlot& slot) {
     while (!AtLineEnd(slot)) ++slot.pos;
     if (slot.pos < slot.text.size() && slot.text[slot.pos] == '\r') ++slot.pos;
     if (slot.pos < slot.text.size() && slot.text[slot.pos] == '\n') ++slot.pos;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // The slot of an id argument, when it is open in the wanted mode.

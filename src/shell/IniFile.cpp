@@ -1,4 +1,5 @@
 #include "shell/IniFile.h"
+#include "shell/FileWrite.h"
 
 #include <cmath>
 #include <cstdio>
@@ -44,15 +45,6 @@ bool IsKeyLine(std::string_view line, std::string_view key, std::string_view* va
     return true;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 } // namespace
 
 IniFile::IniFile(std::string path) : m_path(std::move(path)) {
@@ -81,18 +73,9 @@ void IniFile::Reload() {
 bool IniFile::Save() const {
     std::string text;
     for (const std::string& line : m_lines) text += line + "\r\n";
-    std::string temp = m_path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    const bool written = WriteAll(fd, text);
     // The new file keeps the old one's permissions (a new INI file gets rw-r--r--).
     struct stat old;
-    fchmod(fd, stat(m_path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    if (close(fd) != 0 || !written || std::rename(temp.c_str(), m_path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceFile(m_path, text, stat(m_path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
 }
 
 std::optional<std::size_t> IniFile::FindSection(std::string_view section) const {

@@ -1,4 +1,5 @@
 #include "shell/RegistryStore.h"
+#include "shell/FileWrite.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -147,15 +148,6 @@ std::vector<StoredKey> Load(const std::string& path) {
     return keys;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = write(fd, text.data(), text.size());
-        if (written <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 bool Save(const std::string& path, const std::vector<StoredKey>& keys) {
     if (path.empty()) return false;
     // The folder is made for this user alone; its parents as usual.
@@ -175,15 +167,8 @@ bool Save(const std::string& path, const std::vector<StoredKey>& keys) {
             text += Escape(v.name) + "=" + (isString ? Escape(v.value.data) : ToHex(v.value.data)) + "\n";
         }
     }
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    const bool written = WriteAll(fd, text);
-    if (close(fd) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    // Only this user may read the store.
+    return ReplaceFile(path, text, 0600);
 }
 
 StoredKey* FindKey(std::vector<StoredKey>& keys, const std::string& full) {
