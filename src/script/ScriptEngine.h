@@ -33,6 +33,16 @@
 
 namespace velto {
 
+class GameRuntime;
+class SoundSystem;
+
+// The subsystems of a running game that built-in functions reach through the engine; each is
+// null until the runner connects it (code run outside a game sees none).
+struct GameSubsystems {
+    GameRuntime* runtime = nullptr;
+    SoundSystem* sound = nullptr;
+};
+
 // The game's resources and extension functions, as the compiler and interpreter see them.
 // The defaults describe a game that has none.
 class ScriptHost {
@@ -112,6 +122,7 @@ public:
     ScriptHost* host;
     // What the shell, runtime and platform tell built-in variables and functions.
     BuiltinServices* services = &m_noServices;
+    GameSubsystems subsystems;
 
     // ---- execution -----------------------------------------------------------------------------
 
