@@ -4,16 +4,26 @@
 #include "shell/IniFunctions.h"
 #include "shell/RegistryFunctions.h"
 
+#include "runtime/RuntimeUnits.h"
 #include "script/Functions.h"
+#include "script/ScriptEngine.h"
 
 namespace velto {
 
-void RegisterFileUnit(FunctionRegistry& functions) {
+void RegisterFileUnit(ScriptEngine& engine) {
+    FunctionRegistry& functions = engine.functions;
     functions.Register(FileFunctionRows());
     //   export_include_file .. environment_get_variable
     functions.Register(RegistryFunctionRows());
     functions.Register(IniFunctionRows());
     functions.Register(DiskFunctionRows());
+}
+
+HostUnits ShellHostUnits() {
+    HostUnits units;
+    AddRuntimeUnits(units);
+    units.fileFunctions = RegisterFileUnit;
+    return units;
 }
 
 } // namespace velto

@@ -1,0 +1,9 @@
+#include "runtime/Function_Instance.h"
+
+namespace velto {
+
+std::span<const FunctionRow> InstanceFunctionRows() {
+    return {};
+}
+
+} // namespace velto

@@ -1,0 +1,9 @@
+#include "runtime/Function_Motion.h"
+
+namespace velto {
+
+std::span<const FunctionRow> MotionFunctionRows() {
+    return {};
+}
+
+} // namespace velto

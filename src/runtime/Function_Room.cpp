@@ -1,0 +1,9 @@
+#include "runtime/Function_Room.h"
+
+namespace velto {
+
+std::span<const FunctionRow> RoomFunctionRows() {
+    return {};
+}
+
+} // namespace velto
