@@ -1,0 +1,99 @@
+#pragma once
+// CollisionGrid: a uniform grid over the boxes of a room's active instances, so that a
+// collision query looks only at the instances near the tested box instead of at the whole
+// instance list.
+//
+// The grid only narrows the search: every instance whose box overlaps the query box is among
+// the candidates, and the candidates come back in list order (a slot is an instance's position
+// in `instances`), so callers that test the candidates in that order find exactly what a loop
+// over the whole list finds.
+//
+// It is kept up to date lazily. Instances report box changes through their link, which only
+// queues them; the queue is worked off at the next query. A change of the list other than an
+// append (removal, activation, depth sorting, table rebuilds) drops the grid, and the next
+// query builds it again from the current list. Rooms with few instances never build it.
+
+#include <cstdint>
+#include <vector>
+
+namespace velto {
+
+class CInstance;
+class CRunRoom;
+
+// An inclusive box in room pixels.
+struct RGridBox {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+class CollisionGrid {
+public:
+    explicit CollisionGrid(const CRunRoom& room) : m_room(room) {}
+    CollisionGrid(const CollisionGrid&) = delete;
+    CollisionGrid& operator=(const CollisionGrid&) = delete;
+
+    // Below this many instances queries walk the plain lists: a grid would cost more than it
+    // saves.
+    std::size_t minInstances = 32;
+
+    // Prepares the grid for queries (building it or working off the queue); false when the
+    // room is too small for it, and the caller walks the lists instead.
+    bool Ready();
+    // The slots of the instances whose boxes may overlap box, ascending and without repeats.
+    // Only valid after Ready() returned true.
+    void Query(const RGridBox& box, std::vector<std::uint32_t>& slots);
+    CInstance* At(std::uint32_t slot) const { return m_entries[slot].inst; }
+
+    // The room appended inst to its list.
+    void Appended(CInstance& inst);
+    // The room's list changed in another way: the grid is dropped and every listed instance
+    // is linked to it again.
+    void Reset();
+    // Called through the instance's link when its box changed.
+    void BoxChanged(CInstance& inst);
+
+private:
+    struct Entry {
+        CInstance* inst = nullptr;
+        // Cell range covered; `large` instances live in m_large instead of in cells.
+        std::int32_t cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+        bool large = false;
+    };
+    struct Queued {
+        CInstance* inst;
+        std::uint32_t slot;
+    };
+
+    void Build();
+    void Drop();
+    void Flush();
+    // The cell range of a box, clamped to the grid (clamping keeps overlapping boxes in
+    // overlapping ranges, so instances far outside the room still meet in the edge cells).
+    Entry RangeOf(const RGridBox& box) const;
+    void Insert(std::uint32_t slot);
+    void Remove(std::uint32_t slot);
+    std::vector<std::uint32_t>& Cell(std::int32_t cx, std::int32_t cy) {
+        return m_cells[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_columns) +
+                       static_cast<std::size_t>(cx)];
+    }
+
+    const CRunRoom& m_room;
+    bool m_built = false;
+    std::int64_t m_originX = 0;
+    std::int64_t m_originY = 0;
+    std::int64_t m_cellSize = 64;
+    std::int32_t m_columns = 1;
+    std::int32_t m_rows = 1;
+    std::vector<std::vector<std::uint32_t>> m_cells;
+    std::vector<std::uint32_t> m_large;
+    std::vector<Entry> m_entries;
+    std::vector<Queued> m_queue;
+    // Per slot, the number of the last query that returned it (to skip repeats).
+    std::vector<std::uint32_t> m_seen;
+    std::uint32_t m_queryNumber = 0;
+};
+
+} // namespace velto
