@@ -2,7 +2,7 @@
 
 #include "data/Sprite.h"
 #include "runtime/Instance.h"
-#include "script/Rounding.h"
+#include "runtime/RoundReal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +12,6 @@
 
 namespace velto {
 namespace {
-
-// Ties to even; a real beyond 64 bits is whole already and stays.
-double RoundReal(double v) {
-    std::int64_t n;
-    return RoundToInt64(v, n) ? static_cast<double>(n) : v;
-}
 
 // The collision shape of an instance, ready for lookups: the mask of its current subimage,
 // placed with the sprite origin at the rounded position, scaled and rotated.

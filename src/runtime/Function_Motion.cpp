@@ -3,8 +3,8 @@
 #include "data/GameData.h"
 #include "runtime/Collision.h"
 #include "runtime/GameRuntime.h"
+#include "runtime/RoundReal.h"
 #include "runtime/Motion.h"
-#include "script/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +12,6 @@
 
 namespace velto {
 namespace {
-
-// Ties to even; a real beyond 64 bits is whole already and stays.
-double RoundReal(double v) {
-    std::int64_t n;
-    return RoundToInt64(v, n) ? static_cast<double>(n) : v;
-}
 
 void SetFlag(Value& result, bool b) {
     result.SetReal(b ? 1 : 0);

@@ -3,8 +3,8 @@
 #include "data/GameData.h"
 #include "runtime/Collision.h"
 #include "runtime/GameRuntime.h"
+#include "runtime/RoundReal.h"
 #include "script/Random.h"
-#include "script/Rounding.h"
 
 #include <cmath>
 #include <numbers>
@@ -13,12 +13,6 @@ namespace velto {
 namespace {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
-
-// Ties to even; a real beyond 64 bits is whole already and stays.
-double RoundReal(double v) {
-    std::int64_t n;
-    return RoundToInt64(v, n) ? static_cast<double>(n) : v;
-}
 
 // The path being followed, when it can be followed at all.
 const CPath* FollowedPath(const CGameData& game, const CInstance& inst) {

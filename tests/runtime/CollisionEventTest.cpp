@@ -12,8 +12,6 @@
 namespace velto::test {
 namespace {
 
-const Picture kBlock4 = {"xxxx", "xxxx", "xxxx", "xxxx"};
-
 TEST(CollisionEvents, OrderSelfAndOther) {
     RuntimeWorld w;
     const auto block = w.Sprite(kBlock4);

@@ -10,8 +10,6 @@
 namespace velto::test {
 namespace {
 
-const Picture kBlock4 = {"xxxx", "xxxx", "xxxx", "xxxx"};
-
 TEST(CollisionSearch, PlaceFunctions) {
     RuntimeWorld w;
     const auto block = w.Sprite(kBlock4);

@@ -10,7 +10,6 @@
 namespace velto::test {
 namespace {
 
-const Picture kBlock4 = {"xxxx", "xxxx", "xxxx", "xxxx"};
 const Picture kRing = {"xxxxx", "x...x", "x...x", "x...x", "xxxxx"};
 
 TEST(CollisionShape, BoxesThatTouchCollideAndNeighboursDoNot) {

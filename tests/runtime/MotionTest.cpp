@@ -11,8 +11,6 @@
 namespace velto::test {
 namespace {
 
-const Picture kBlock4 = {"xxxx", "xxxx", "xxxx", "xxxx"};
-
 TEST(Motion, MotionFunctionsKeepTheFourFieldsConsistent) {
     RuntimeWorld w;
     const auto thing = w.Object(w.Sprite(kBlock4));

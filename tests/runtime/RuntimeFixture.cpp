@@ -1,5 +1,7 @@
 #include "RuntimeFixture.h"
 
+#include "support/GameFixture.h"
+
 #include <cmath>
 #include <limits>
 
@@ -91,15 +93,7 @@ std::int32_t RuntimeWorld::Path(const std::vector<RPathPoint>& points, bool clos
 }
 
 void RuntimeWorld::On(std::int32_t obj, int kind, int number, const std::string& code) {
-    auto action = std::make_unique<CAction>();
-    action->libraryId = 1;
-    action->actionId = 603;
-    action->kind = 7;
-    action->executeType = 2;
-    action->argumentCount = 1;
-    action->argumentKind[0] = 1;
-    action->argumentText[0] = code;
-    game.objects.Get(obj)->GetOrCreateEvent(kind, number)->actions.push_back(std::move(action));
+    game.objects.Get(obj)->GetOrCreateEvent(kind, number)->actions.push_back(fixture::CodeAction(code));
 }
 
 void RuntimeWorld::Start(int width, int height) {

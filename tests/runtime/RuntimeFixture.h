@@ -21,6 +21,7 @@ namespace velto::test {
 
 // One subimage drawn by rows of text: 'x' is an opaque pixel, anything else transparent.
 using Picture = std::vector<std::string>;
+inline const Picture kBlock4 = {"xxxx", "xxxx", "xxxx", "xxxx"};
 
 class RuntimeWorld {
 public:
