@@ -19,10 +19,9 @@ RGridBox GridBoxOf(const CInstance& inst);
 // false when a coordinate is not finite (the caller then walks the list).
 bool GridBoxAround(double x1, double y1, double x2, double y2, RGridBox& box);
 
-// The positions in `table` (the room's instance list order restricted to some instances, such
-// as an object's instances) of the instances whose boxes may overlap box, ascending. False when
-// the room has no grid now; the caller then walks the whole table.
-bool CandidateIndices(CRunRoom& room, const std::vector<CInstance*>& table, const RGridBox& box,
-                      std::vector<std::size_t>& indices);
+// The positions in the room's table of the object's own instances (ObjectInstances) of those
+// whose boxes may overlap box, ascending. False when the room has no grid now; the caller then
+// walks the whole table.
+bool ObjectCandidates(CRunRoom& room, std::int32_t object, const RGridBox& box, std::vector<std::size_t>& indices);
 
 } // namespace velto

@@ -50,7 +50,7 @@ public:
         if (!m_known) {
             m_known = true;
             m_pos = 0;
-            m_useGrid = CandidateIndices(room, room.ObjectInstances(object), GridBoxOf(p), m_indices);
+            m_useGrid = ObjectCandidates(room, object, GridBoxOf(p), m_indices);
         }
         if (!m_useGrid) return true;
         while (m_pos < m_indices.size() && m_indices[m_pos] < b) ++m_pos;

@@ -12,11 +12,8 @@ namespace {
 // A box spanning more cells than this is kept in one list that every query looks at, so a
 // huge instance costs one entry instead of thousands.
 constexpr std::int64_t kLargeCells = 16;
-constexpr std::int64_t kMinCellSize = 16;
-constexpr std::int64_t kMaxCellSize = 4096;
-// Instances may wander far outside the room; the grid covers at most this much around it and
-// clamps the rest into its edge cells.
-constexpr std::int64_t kMargin = 1024;
+constexpr int kMinCellShift = 4;  // 16 pixels
+constexpr int kMaxCellShift = 12; // 4096 pixels
 
 RGridBox BoxOf(const CInstance& inst) {
     return {inst.bbox_left, inst.bbox_top, inst.bbox_right, inst.bbox_bottom};
@@ -46,47 +43,30 @@ bool CollisionGrid::Ready() {
 
 void CollisionGrid::Build() {
     const auto& list = m_room.instances;
-    const std::int64_t width = std::max<std::int64_t>(m_room.room.width, 1);
-    const std::int64_t height = std::max<std::int64_t>(m_room.room.height, 1);
-    std::int64_t minX = 0, minY = 0, maxX = width - 1, maxY = height - 1;
     double extent = 0;
     std::size_t shaped = 0;
     for (const auto& inst : list) {
-        // Instances without a shape have the box -100000 and would only stretch the grid.
+        // Instances without a shape have the box -100000 and say nothing about sizes.
         if (!inst->HasShape()) continue;
         const RGridBox b = BoxOf(*inst);
-        minX = std::min(minX, std::max<std::int64_t>(b.left, -width - kMargin));
-        minY = std::min(minY, std::max<std::int64_t>(b.top, -height - kMargin));
-        maxX = std::max(maxX, std::min<std::int64_t>(b.right, 2 * width + kMargin));
-        maxY = std::max(maxY, std::min<std::int64_t>(b.bottom, 2 * height + kMargin));
         const std::int64_t w = std::int64_t{b.right} - b.left + 1;
         const std::int64_t h = std::int64_t{b.bottom} - b.top + 1;
-        extent += static_cast<double>(std::min<std::int64_t>(std::max(w, h), kMaxCellSize));
+        extent += static_cast<double>(std::min<std::int64_t>(std::max(w, h), std::int64_t{1} << kMaxCellShift));
         ++shaped;
     }
     // Cells about as large as a typical box: most boxes then touch one to four cells.
     const double typical = shaped ? extent / static_cast<double>(shaped) : 32.0;
-    m_cellSize = kMinCellSize;
-    while (m_cellSize < kMaxCellSize && static_cast<double>(m_cellSize) < typical) m_cellSize *= 2;
-    const std::int64_t cellLimit = std::max<std::int64_t>(4096, 4 * static_cast<std::int64_t>(list.size()));
-    std::int64_t columns = 0, rows = 0;
-    for (;;) {
-        columns = (maxX - minX) / m_cellSize + 1;
-        rows = (maxY - minY) / m_cellSize + 1;
-        if (columns * rows <= cellLimit) break;
-        m_cellSize *= 2;
-    }
-    m_originX = minX;
-    m_originY = minY;
-    m_columns = static_cast<std::int32_t>(columns);
-    m_rows = static_cast<std::int32_t>(rows);
-    for (auto& cell : m_cells) cell.clear();
-    m_cells.resize(static_cast<std::size_t>(columns * rows));
+    m_cellShift = kMinCellShift;
+    while (m_cellShift < kMaxCellShift && static_cast<double>(std::int64_t{1} << m_cellShift) < typical) ++m_cellShift;
+    // About two buckets per instance keeps them short.
+    std::size_t buckets = 1024;
+    while (buckets < 2 * list.size()) buckets *= 2;
+    for (auto& bucket : m_buckets) bucket.clear();
+    m_buckets.resize(buckets);
+    m_bucketMask = buckets - 1;
     m_large.clear();
     m_queue.clear();
     m_entries.assign(list.size(), Entry{});
-    m_seen.assign(list.size(), 0);
-    m_queryNumber = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
         CInstance* inst = list[i].get();
         inst->gridLink.grid = this;
@@ -94,6 +74,7 @@ void CollisionGrid::Build() {
         inst->gridLink.queued = false;
         m_entries[i] = RangeOf(BoxOf(*inst));
         m_entries[i].inst = inst;
+        m_entries[i].object = inst->object_index;
         Insert(static_cast<std::uint32_t>(i));
     }
     m_built = true;
@@ -117,7 +98,8 @@ void CollisionGrid::Appended(CInstance& inst) {
     inst.gridLink.queued = false;
     if (!m_built) return;
     const auto& list = m_room.instances;
-    if (list.size() != m_entries.size() + 1 || list.back().get() != &inst) {
+    // A list that outgrew its buckets is hashed afresh at the next query.
+    if (list.size() != m_entries.size() + 1 || list.back().get() != &inst || list.size() > 4 * m_buckets.size()) {
         Drop();
         return;
     }
@@ -125,8 +107,8 @@ void CollisionGrid::Appended(CInstance& inst) {
     inst.gridLink.slot = slot;
     Entry e = RangeOf(BoxOf(inst));
     e.inst = &inst;
+    e.object = inst.object_index;
     m_entries.push_back(e);
-    m_seen.push_back(0);
     Insert(slot);
 }
 
@@ -142,10 +124,15 @@ void CollisionGrid::Flush() {
         if (q.slot >= m_entries.size() || m_entries[q.slot].inst != q.inst) continue;
         q.inst->gridLink.queued = false;
         Entry moved = RangeOf(BoxOf(*q.inst));
-        const Entry& old = m_entries[q.slot];
-        if (moved.cx0 == old.cx0 && moved.cy0 == old.cy0 && moved.cx1 == old.cx1 && moved.cy1 == old.cy1) continue;
+        Entry& old = m_entries[q.slot];
+        if (moved.cx0 == old.cx0 && moved.cy0 == old.cy0 && moved.cx1 == old.cx1 && moved.cy1 == old.cy1) {
+            old.box = moved.box;
+            continue;
+        }
         Remove(q.slot);
         moved.inst = q.inst;
+        moved.object = old.object;
+        moved.tableHint = old.tableHint;
         m_entries[q.slot] = moved;
         Insert(q.slot);
     }
@@ -153,16 +140,14 @@ void CollisionGrid::Flush() {
 }
 
 CollisionGrid::Entry CollisionGrid::RangeOf(const RGridBox& box) const {
-    const auto cell = [this](std::int64_t v, std::int64_t origin, std::int32_t count) {
-        const std::int64_t c = v < origin ? 0 : (v - origin) / m_cellSize;
-        return static_cast<std::int32_t>(std::min<std::int64_t>(c, count - 1));
-    };
+    // Shifting a negative number right rounds down, so cells tile the plane evenly.
     Entry e;
-    e.cx0 = cell(std::min(box.left, box.right), m_originX, m_columns);
-    e.cx1 = cell(std::max(box.left, box.right), m_originX, m_columns);
-    e.cy0 = cell(std::min(box.top, box.bottom), m_originY, m_rows);
-    e.cy1 = cell(std::max(box.top, box.bottom), m_originY, m_rows);
-    e.large = std::int64_t{e.cx1 - e.cx0 + 1} * (e.cy1 - e.cy0 + 1) > kLargeCells;
+    e.box = box;
+    e.cx0 = std::min(box.left, box.right) >> m_cellShift;
+    e.cx1 = std::max(box.left, box.right) >> m_cellShift;
+    e.cy0 = std::min(box.top, box.bottom) >> m_cellShift;
+    e.cy1 = std::max(box.top, box.bottom) >> m_cellShift;
+    e.large = (std::int64_t{e.cx1} - e.cx0 + 1) * (std::int64_t{e.cy1} - e.cy0 + 1) > kLargeCells;
     return e;
 }
 
@@ -173,7 +158,7 @@ void CollisionGrid::Insert(std::uint32_t slot) {
         return;
     }
     for (std::int32_t cy = e.cy0; cy <= e.cy1; ++cy)
-        for (std::int32_t cx = e.cx0; cx <= e.cx1; ++cx) Cell(cx, cy).push_back(slot);
+        for (std::int32_t cx = e.cx0; cx <= e.cx1; ++cx) Bucket(cx, cy).push_back(slot);
 }
 
 void CollisionGrid::Remove(std::uint32_t slot) {
@@ -189,27 +174,28 @@ void CollisionGrid::Remove(std::uint32_t slot) {
         return;
     }
     for (std::int32_t cy = e.cy0; cy <= e.cy1; ++cy)
-        for (std::int32_t cx = e.cx0; cx <= e.cx1; ++cx) take(Cell(cx, cy));
+        for (std::int32_t cx = e.cx0; cx <= e.cx1; ++cx) take(Bucket(cx, cy));
 }
 
 void CollisionGrid::Query(const RGridBox& box, std::vector<std::uint32_t>& slots) {
     slots.clear();
-    if (++m_queryNumber == 0) {
-        std::fill(m_seen.begin(), m_seen.end(), 0);
-        m_queryNumber = 1;
-    }
     const Entry r = RangeOf(box);
-    for (std::int32_t cy = r.cy0; cy <= r.cy1; ++cy) {
-        for (std::int32_t cx = r.cx0; cx <= r.cx1; ++cx) {
-            for (const std::uint32_t s : Cell(cx, cy)) {
-                if (m_seen[s] == m_queryNumber) continue;
-                m_seen[s] = m_queryNumber;
-                slots.push_back(s);
+    const std::int64_t cells = (std::int64_t{r.cx1} - r.cx0 + 1) * (std::int64_t{r.cy1} - r.cy0 + 1);
+    if (cells >= static_cast<std::int64_t>(m_buckets.size())) {
+        // A box wider than the table: every bucket is looked at once.
+        for (const auto& bucket : m_buckets) slots.insert(slots.end(), bucket.begin(), bucket.end());
+    } else {
+        for (std::int32_t cy = r.cy0; cy <= r.cy1; ++cy) {
+            for (std::int32_t cx = r.cx0; cx <= r.cx1; ++cx) {
+                const auto& bucket = Bucket(cx, cy);
+                slots.insert(slots.end(), bucket.begin(), bucket.end());
             }
         }
     }
     slots.insert(slots.end(), m_large.begin(), m_large.end());
+    // An instance covering several cells (or cells sharing a bucket) comes more than once.
     std::sort(slots.begin(), slots.end());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
 }
 
 } // namespace velto

@@ -8,7 +8,8 @@
 // in `instances`), so callers that test the candidates in that order find exactly what a loop
 // over the whole list finds.
 //
-// It is kept up to date lazily. Instances report box changes through their link, which only
+// Cells are hashed into a table of buckets, so the grid has no edges: instances far outside
+// the room cost no more than those inside it. It is kept up to date lazily. Instances report box changes through their link, which only
 // queues them; the queue is worked off at the next query. A change of the list other than an
 // append (removal, activation, depth sorting, table rebuilds) drops the grid, and the next
 // query builds it again from the current list. Rooms with few instances never build it.
@@ -46,6 +47,17 @@ public:
     // Only valid after Ready() returned true.
     void Query(const RGridBox& box, std::vector<std::uint32_t>& slots);
     CInstance* At(std::uint32_t slot) const { return m_entries[slot].inst; }
+    // The object the instance had when it joined the list: the object whose table holds it.
+    std::int32_t ObjectAt(std::uint32_t slot) const { return m_entries[slot].object; }
+    // Whether the instance's box (as of the last Ready()) overlaps box; kept beside the cell
+    // range so that most candidates are ruled out without touching the instance itself.
+    bool Overlaps(std::uint32_t slot, const RGridBox& box) const {
+        const RGridBox& b = m_entries[slot].box;
+        return b.left <= box.right && box.left <= b.right && b.top <= box.bottom && box.top <= b.bottom;
+    }
+    // Where the instance in slot was last found in some table of the room (a hint that saves
+    // searching the table again).
+    std::uint32_t& TableHint(std::uint32_t slot) { return m_entries[slot].tableHint; }
 
     // The room appended inst to its list.
     void Appended(CInstance& inst);
@@ -58,9 +70,12 @@ public:
 private:
     struct Entry {
         CInstance* inst = nullptr;
-        // Cell range covered; `large` instances live in m_large instead of in cells.
+        std::int32_t object = -1;
+        RGridBox box;
+        // Cell range covered; `large` instances live in m_large instead of in buckets.
         std::int32_t cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
         bool large = false;
+        std::uint32_t tableHint = 0;
     };
     struct Queued {
         CInstance* inst;
@@ -70,30 +85,26 @@ private:
     void Build();
     void Drop();
     void Flush();
-    // The cell range of a box, clamped to the grid (clamping keeps overlapping boxes in
-    // overlapping ranges, so instances far outside the room still meet in the edge cells).
+    // The cell range of a box.
     Entry RangeOf(const RGridBox& box) const;
     void Insert(std::uint32_t slot);
     void Remove(std::uint32_t slot);
-    std::vector<std::uint32_t>& Cell(std::int32_t cx, std::int32_t cy) {
-        return m_cells[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_columns) +
-                       static_cast<std::size_t>(cx)];
+    std::vector<std::uint32_t>& Bucket(std::int32_t cx, std::int32_t cy) {
+        std::uint64_t h = std::uint64_t{static_cast<std::uint32_t>(cx)} * 0x9E3779B1u +
+                          std::uint64_t{static_cast<std::uint32_t>(cy)} * 0x85EBCA77u;
+        h ^= h >> 29;
+        return m_buckets[static_cast<std::size_t>(h & m_bucketMask)];
     }
 
     const CRunRoom& m_room;
     bool m_built = false;
-    std::int64_t m_originX = 0;
-    std::int64_t m_originY = 0;
-    std::int64_t m_cellSize = 64;
-    std::int32_t m_columns = 1;
-    std::int32_t m_rows = 1;
-    std::vector<std::vector<std::uint32_t>> m_cells;
+    // Cells are 2^m_cellShift pixels square.
+    int m_cellShift = 4;
+    std::vector<std::vector<std::uint32_t>> m_buckets;
+    std::uint64_t m_bucketMask = 0;
     std::vector<std::uint32_t> m_large;
     std::vector<Entry> m_entries;
     std::vector<Queued> m_queue;
-    // Per slot, the number of the last query that returned it (to skip repeats).
-    std::vector<std::uint32_t> m_seen;
-    std::uint32_t m_queryNumber = 0;
 };
 
 } // namespace velto

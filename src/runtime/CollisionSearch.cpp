@@ -1,6 +1,7 @@
 #include "runtime/Collision.h"
 #include "runtime/CollisionCandidates.h"
 #include "runtime/GameRuntime.h"
+#include "runtime/ObjectChain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,28 +28,40 @@ bool GridBoxAround(double x1, double y1, double x2, double y2, RGridBox& box) {
     return true;
 }
 
-bool CandidateIndices(CRunRoom& room, const std::vector<CInstance*>& table, const RGridBox& box,
-                      std::vector<std::size_t>& indices) {
+bool ObjectCandidates(CRunRoom& room, std::int32_t object, const RGridBox& box, std::vector<std::size_t>& indices) {
     CollisionGrid& grid = room.collisionGrid;
     if (!grid.Ready()) return false;
     thread_local std::vector<std::uint32_t> slots;
     grid.Query(box, slots);
     indices.clear();
-    // Tables keep list order and a slot is a position in the list, so the table is sorted by
-    // slot and each candidate is found by bisection.
+    const std::vector<CInstance*>& table = room.ObjectInstances(object);
     for (const std::uint32_t slot : slots) {
+        if (grid.ObjectAt(slot) != object || !grid.Overlaps(slot, box)) continue;
         const CInstance* inst = grid.At(slot);
-        const auto it = std::lower_bound(table.begin(), table.end(), slot,
-                                         [](const CInstance* e, std::uint32_t s) { return e->gridLink.slot < s; });
-        if (it != table.end() && *it == inst) indices.push_back(static_cast<std::size_t>(it - table.begin()));
+        // The table keeps list order and a slot is a position in the list, so the table is
+        // sorted by slot; the hint from the last search usually saves the bisection.
+        std::uint32_t& hint = grid.TableHint(slot);
+        if (hint >= table.size() || table[hint] != inst) {
+            const auto it = std::lower_bound(table.begin(), table.end(), slot, [](const CInstance* e, std::uint32_t s) {
+                return e->gridLink.slot < s;
+            });
+            if (it == table.end() || *it != inst) continue;
+            hint = static_cast<std::uint32_t>(it - table.begin());
+        }
+        indices.push_back(hint);
     }
     return true;
 }
 
 namespace {
 
+// Whether object is family or descends from it (the rule the family tables are built by).
+bool InFamily(const CGameData& game, std::int32_t object, std::int32_t family) {
+    return object == family || IsAncestor(game, family, object);
+}
+
 // The first instance named by spec (all, an id, or an object family) for which test holds,
-// in list order. box, when given, encloses every instance the test can accept.
+// in list order. box, when given, overlaps the box of every instance the test can accept.
 template <class Test> CInstance* FirstMatch(CRunRoom& room, std::int32_t spec, const RGridBox* box, Test test) {
     const auto accept = [&](CInstance* inst) { return inst && !inst->destroyed && test(*inst); };
     if (spec == kAll) {
@@ -57,7 +70,7 @@ template <class Test> CInstance* FirstMatch(CRunRoom& room, std::int32_t spec, c
             thread_local std::vector<std::uint32_t> slots;
             grid.Query(*box, slots);
             for (const std::uint32_t slot : slots)
-                if (accept(grid.At(slot))) return grid.At(slot);
+                if (grid.Overlaps(slot, *box) && accept(grid.At(slot))) return grid.At(slot);
             return nullptr;
         }
         const std::size_t count = room.instances.size();
@@ -72,10 +85,17 @@ template <class Test> CInstance* FirstMatch(CRunRoom& room, std::int32_t spec, c
     if (spec < 0) return nullptr;
     const std::vector<CInstance*>& family = room.FamilyInstances(spec);
     if (family.empty()) return nullptr;
-    thread_local std::vector<std::size_t> indices;
-    if (box && CandidateIndices(room, family, *box, indices)) {
-        for (const std::size_t k : indices)
-            if (accept(family[k])) return family[k];
+    CollisionGrid& grid = room.collisionGrid;
+    if (box && grid.Ready()) {
+        // The family table holds the instances whose object is spec or descends from it, in
+        // list order, so the candidates in slot order are filtered by their objects.
+        thread_local std::vector<std::uint32_t> slots;
+        grid.Query(*box, slots);
+        for (const std::uint32_t slot : slots) {
+            if (grid.Overlaps(slot, *box) && InFamily(room.Game(), grid.ObjectAt(slot), spec) &&
+                accept(grid.At(slot)))
+                return grid.At(slot);
+        }
         return nullptr;
     }
     for (CInstance* inst : family)

@@ -53,6 +53,7 @@ public:
     // `instances` other than through the methods above must call RebuildTables afterwards.
     CollisionGrid collisionGrid{*this};
 
+    const CGameData& Game() const { return m_game; }
     CInstance* At(std::size_t i) const { return i < instances.size() ? instances[i].get() : nullptr; }
 
     // InstanceWorld.
