@@ -56,7 +56,9 @@ TBitmap32 Disc(int size) {
             const double dx = x + 0.5 - r, dy = y + 0.5 - r;
             if (dx * dx + dy * dy <= r * r)
                 image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
-                              static_cast<std::size_t>(x)) * 4u + 3u] = 255;
+                              static_cast<std::size_t>(x)) *
+                                 4u +
+                             3u] = 255;
         }
     return image;
 }
@@ -109,7 +111,9 @@ Timing Run(int movers, int steps, bool plain) {
     AddObject(game, disc, false);
     for (const std::int32_t o : {kAnt, kBug})
         game.objects.Get(o)->GetOrCreateEvent(ev_step, ev_step_normal)->actions.push_back(Code(kStepCode));
-    game.objects.Get(kAnt)->GetOrCreateEvent(ev_collision, kBug)->actions.push_back(Code(std::getenv("NOEV") ? "" : kAntMeetsBug));
+    game.objects.Get(kAnt)
+        ->GetOrCreateEvent(ev_collision, kBug)
+        ->actions.push_back(Code(std::getenv("NOEV") ? "" : kAntMeetsBug));
 
     ScriptEngine engine;
     HostUnits units;
@@ -141,9 +145,11 @@ Timing Run(int movers, int steps, bool plain) {
         rt.AddInstance(kWall, 0, p);
         rt.AddInstance(kWall, side - 16, p);
     }
-    for (int i = 0; i < movers / 50; ++i) rt.AddInstance(kWall, 16 + randomBelow(side - 48), 16 + randomBelow(side - 48));
+    for (int i = 0; i < movers / 50; ++i)
+        rt.AddInstance(kWall, 16 + randomBelow(side - 48), 16 + randomBelow(side - 48));
     for (int i = 0; i < movers; ++i) {
-        CInstance* m = rt.AddInstance(i % 2 ? kBug : kAnt, 24 + randomBelow(side - 48), 24 + randomBelow(side - 48));
+        CInstance* m =
+            rt.AddInstance(i % 2 ? kBug : kAnt, 24 + randomBelow(side - 48), 24 + randomBelow(side - 48));
         m->SetDirection(randomBelow(360));
         m->SetSpeed(1 + randomBelow(3));
     }
@@ -167,7 +173,8 @@ Timing Run(int movers, int steps, bool plain) {
         t.motion += t2 - t1;
         t.collisions += t3 - t2;
     }
-    if (engine.errors.RecordedMessage().size()) std::printf("  error: %s\n", engine.errors.RecordedMessage().c_str());
+    if (engine.errors.RecordedMessage().size())
+        std::printf("  error: %s\n", engine.errors.RecordedMessage().c_str());
     t.events /= steps;
     t.motion /= steps;
     t.collisions /= steps;
@@ -186,14 +193,14 @@ int main(int argc, char** argv) {
             steps = std::max(1, std::atoi(argv[i]));
     }
     std::printf("%s, %d steps each\n", plain ? "plain walks" : "collision grid", steps);
-    std::printf("%10s %12s %12s %12s %12s %10s\n", "instances", "steps/s", "events ms", "motion ms", "collide ms",
-                "cost x");
+    std::printf("%10s %12s %12s %12s %12s %10s\n", "instances", "steps/s", "events ms", "motion ms",
+                "collide ms", "cost x");
     double base = 0;
     for (const int n : {1000, 10000, 20000}) {
         const Timing t = Run(n, steps, plain);
         if (n == 1000) base = t.Total();
-        std::printf("%10d %12.1f %12.3f %12.3f %12.3f %10.2f\n", n, 1 / t.Total(), t.events * 1e3, t.motion * 1e3,
-                    t.collisions * 1e3, t.Total() / base);
+        std::printf("%10d %12.1f %12.3f %12.3f %12.3f %10.2f\n", n, 1 / t.Total(), t.events * 1e3,
+                    t.motion * 1e3, t.collisions * 1e3, t.Total() / base);
         std::fflush(stdout);
     }
     return 0;

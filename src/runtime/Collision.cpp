@@ -120,10 +120,17 @@ bool MasksMeet(const MaskView& a, const MaskView& b, Span xs, Span ys) {
         std::vector<Pair> columns;
         std::vector<Pair> rows;
         ForEachRun(
-            xs, [&](std::int64_t px) { return Pair{a.Column(px), b.Column(px)}; },
+            xs,
+            [&](std::int64_t px) {
+                return Pair{a.Column(px), b.Column(px)};
+            },
             [&](Pair p) { columns.push_back(p); });
         ForEachRun(
-            ys, [&](std::int64_t py) { return Pair{a.Row(py), b.Row(py)}; }, [&](Pair p) { rows.push_back(p); });
+            ys,
+            [&](std::int64_t py) {
+                return Pair{a.Row(py), b.Row(py)};
+            },
+            [&](Pair p) { rows.push_back(p); });
         for (const Pair& col : columns)
             for (const Pair& row : rows)
                 if (a.Bit(col.first, row.first) && b.Bit(col.second, row.second)) return true;
@@ -193,7 +200,8 @@ bool CollidesWith(const CInstance& a, const CInstance& b, bool precise) {
 }
 
 bool ContainsPoint(const CInstance& a, bool precise, double x, double y) {
-    if (!(a.bbox_right + 1.0 > x && x >= a.bbox_left && a.bbox_bottom + 1.0 > y && y >= a.bbox_top)) return false;
+    if (!(a.bbox_right + 1.0 > x && x >= a.bbox_left && a.bbox_bottom + 1.0 > y && y >= a.bbox_top))
+        return false;
     if (a.destroyed) return false;
     return !precise || MaskAt(a, x, y);
 }
@@ -224,9 +232,10 @@ bool OverlapsEllipse(const CInstance& a, bool precise, double x1, double y1, dou
         const double dy = (py - cy) / ry;
         return dx * dx + dy * dy <= 1;
     };
-    const bool candidate = (cx >= a.bbox_left && cx <= a.bbox_right) || (cy >= a.bbox_top && cy <= a.bbox_bottom) ||
-                           inside(a.bbox_left, a.bbox_top) || inside(a.bbox_right, a.bbox_top) ||
-                           inside(a.bbox_left, a.bbox_bottom) || inside(a.bbox_right, a.bbox_bottom);
+    const bool candidate = (cx >= a.bbox_left && cx <= a.bbox_right) ||
+                           (cy >= a.bbox_top && cy <= a.bbox_bottom) || inside(a.bbox_left, a.bbox_top) ||
+                           inside(a.bbox_right, a.bbox_top) || inside(a.bbox_left, a.bbox_bottom) ||
+                           inside(a.bbox_right, a.bbox_bottom);
     if (!candidate) return false;
     if (!precise) return true;
     const MaskView view(a);

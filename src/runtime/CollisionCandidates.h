@@ -22,6 +22,7 @@ bool GridBoxAround(double x1, double y1, double x2, double y2, RGridBox& box);
 // The positions in the room's table of the object's own instances (ObjectInstances) of those
 // whose boxes may overlap box, ascending. False when the room has no grid now; the caller then
 // walks the whole table.
-bool ObjectCandidates(CRunRoom& room, std::int32_t object, const RGridBox& box, std::vector<std::size_t>& indices);
+bool ObjectCandidates(CRunRoom& room, std::int32_t object, const RGridBox& box,
+                      std::vector<std::size_t>& indices);
 
 } // namespace velto

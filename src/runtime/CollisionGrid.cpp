@@ -33,7 +33,9 @@ bool CollisionGrid::Ready() {
     }
     // The room tells the grid about every change of its list; this cheap check guards against
     // a change that bypassed it.
-    if (m_built && (m_entries.size() != list.size() || m_entries.back().inst != list.back().get())) Drop();
+    if (m_built &&
+        (m_entries.size() != list.size() || (!list.empty() && m_entries.back().inst != list.back().get())))
+        Drop();
     if (m_built)
         Flush();
     else
@@ -51,13 +53,15 @@ void CollisionGrid::Build() {
         const RGridBox b = BoxOf(*inst);
         const std::int64_t w = std::int64_t{b.right} - b.left + 1;
         const std::int64_t h = std::int64_t{b.bottom} - b.top + 1;
-        extent += static_cast<double>(std::min<std::int64_t>(std::max(w, h), std::int64_t{1} << kMaxCellShift));
+        extent +=
+            static_cast<double>(std::min<std::int64_t>(std::max(w, h), std::int64_t{1} << kMaxCellShift));
         ++shaped;
     }
     // Cells about as large as a typical box: most boxes then touch one to four cells.
     const double typical = shaped ? extent / static_cast<double>(shaped) : 32.0;
     m_cellShift = kMinCellShift;
-    while (m_cellShift < kMaxCellShift && static_cast<double>(std::int64_t{1} << m_cellShift) < typical) ++m_cellShift;
+    while (m_cellShift < kMaxCellShift && static_cast<double>(std::int64_t{1} << m_cellShift) < typical)
+        ++m_cellShift;
     // About two buckets per instance keeps them short.
     std::size_t buckets = 1024;
     while (buckets < 2 * list.size()) buckets *= 2;
@@ -99,7 +103,8 @@ void CollisionGrid::Appended(CInstance& inst) {
     if (!m_built) return;
     const auto& list = m_room.instances;
     // A list that outgrew its buckets is hashed afresh at the next query.
-    if (list.size() != m_entries.size() + 1 || list.back().get() != &inst || list.size() > 4 * m_buckets.size()) {
+    if (list.size() != m_entries.size() + 1 || list.back().get() != &inst ||
+        list.size() > 4 * m_buckets.size()) {
         Drop();
         return;
     }

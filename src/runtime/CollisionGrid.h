@@ -1,5 +1,5 @@
 #pragma once
-// CollisionGrid: a uniform grid over the boxes of a room's active instances, so that a
+// CollisionGrid: a grid of square cells over the boxes of a room's active instances, so that a
 // collision query looks only at the instances near the tested box instead of at the whole
 // instance list.
 //
@@ -9,10 +9,10 @@
 // over the whole list finds.
 //
 // Cells are hashed into a table of buckets, so the grid has no edges: instances far outside
-// the room cost no more than those inside it. It is kept up to date lazily. Instances report box changes through their link, which only
-// queues them; the queue is worked off at the next query. A change of the list other than an
-// append (removal, activation, depth sorting, table rebuilds) drops the grid, and the next
-// query builds it again from the current list. Rooms with few instances never build it.
+// the room cost no more than those inside it. It is kept up to date lazily. Instances report
+// box changes through their link, which only queues them; the queue is worked off at the next query. A change
+// of the list other than an append (removal, activation, depth sorting, table rebuilds) drops the grid, and
+// the next query builds it again from the current list. Rooms with few instances never build it.
 
 #include <cstdint>
 #include <vector>

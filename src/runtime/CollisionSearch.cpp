@@ -28,7 +28,8 @@ bool GridBoxAround(double x1, double y1, double x2, double y2, RGridBox& box) {
     return true;
 }
 
-bool ObjectCandidates(CRunRoom& room, std::int32_t object, const RGridBox& box, std::vector<std::size_t>& indices) {
+bool ObjectCandidates(CRunRoom& room, std::int32_t object, const RGridBox& box,
+                      std::vector<std::size_t>& indices) {
     CollisionGrid& grid = room.collisionGrid;
     if (!grid.Ready()) return false;
     thread_local std::vector<std::uint32_t> slots;
@@ -42,9 +43,9 @@ bool ObjectCandidates(CRunRoom& room, std::int32_t object, const RGridBox& box, 
         // sorted by slot; the hint from the last search usually saves the bisection.
         std::uint32_t& hint = grid.TableHint(slot);
         if (hint >= table.size() || table[hint] != inst) {
-            const auto it = std::lower_bound(table.begin(), table.end(), slot, [](const CInstance* e, std::uint32_t s) {
-                return e->gridLink.slot < s;
-            });
+            const auto it =
+                std::lower_bound(table.begin(), table.end(), slot,
+                                 [](const CInstance* e, std::uint32_t s) { return e->gridLink.slot < s; });
             if (it == table.end() || *it != inst) continue;
             hint = static_cast<std::uint32_t>(it - table.begin());
         }
@@ -62,7 +63,8 @@ bool InFamily(const CGameData& game, std::int32_t object, std::int32_t family) {
 
 // The first instance named by spec (all, an id, or an object family) for which test holds,
 // in list order. box, when given, overlaps the box of every instance the test can accept.
-template <class Test> CInstance* FirstMatch(CRunRoom& room, std::int32_t spec, const RGridBox* box, Test test) {
+template <class Test>
+CInstance* FirstMatch(CRunRoom& room, std::int32_t spec, const RGridBox* box, Test test) {
     const auto accept = [&](CInstance* inst) { return inst && !inst->destroyed && test(*inst); };
     if (spec == kAll) {
         CollisionGrid& grid = room.collisionGrid;
@@ -151,8 +153,9 @@ CInstance* FirstOverlapping(GameRuntime& rt, const RTestShape& shape, std::int32
     if (!rt.currentRoom) return nullptr;
     RGridBox box;
     const bool bounded = GridBoxAround(shape.x1, shape.y1, shape.x2, shape.y2, box);
-    return FirstMatch(*rt.currentRoom, obj, bounded ? &box : nullptr,
-                      [&](const CInstance& other) { return &other != skip && Overlaps(other, shape, precise); });
+    return FirstMatch(*rt.currentRoom, obj, bounded ? &box : nullptr, [&](const CInstance& other) {
+        return &other != skip && Overlaps(other, shape, precise);
+    });
 }
 
 } // namespace velto

@@ -8,10 +8,11 @@ namespace {
 
 // Arguments after the shape: the object (all, an object and its descendants, or an id), the
 // precise flag and notme (skip the calling instance).
-void FirstOf(ScriptEngine& engine, ScriptInstance& self, const FunctionArgs& args, int at, const RTestShape& shape,
-             Value& result) {
+void FirstOf(ScriptEngine& engine, ScriptInstance& self, const FunctionArgs& args, int at,
+             const RTestShape& shape, Value& result) {
     const CInstance* skip = args.argBool(at + 2) ? &AsInstance(self) : nullptr;
-    const CInstance* found = FirstOverlapping(Runtime(engine), shape, args.argInt(at), args.argBool(at + 1), skip);
+    const CInstance* found =
+        FirstOverlapping(Runtime(engine), shape, args.argInt(at), args.argBool(at + 1), skip);
     result.SetReal(found ? found->id : kNoone);
 }
 
@@ -26,8 +27,8 @@ void collision_point(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&
     FirstOf(engine, self, args, 2, {ShapeKind::Point, x, y, x, y}, result);
 }
 
-void collision_rectangle(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
-                         Value& result) {
+void collision_rectangle(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&,
+                         const FunctionArgs& args, Value& result) {
     FirstOf(engine, self, args, 4, Shape(ShapeKind::Rectangle, args), result);
 }
 
@@ -50,10 +51,8 @@ void collision_line(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&,
 }
 
 constexpr FunctionRow kCollisionFunctions[] = {
-    {"collision_point", collision_point, 5},
-    {"collision_rectangle", collision_rectangle, 7},
-    {"collision_circle", collision_circle, 6},
-    {"collision_ellipse", collision_ellipse, 7},
+    {"collision_point", collision_point, 5},   {"collision_rectangle", collision_rectangle, 7},
+    {"collision_circle", collision_circle, 6}, {"collision_ellipse", collision_ellipse, 7},
     {"collision_line", collision_line, 7},
 };
 

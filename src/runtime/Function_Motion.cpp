@@ -3,8 +3,8 @@
 #include "data/GameData.h"
 #include "runtime/Collision.h"
 #include "runtime/GameRuntime.h"
-#include "runtime/RoundReal.h"
 #include "runtime/Motion.h"
+#include "runtime/RoundReal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,8 @@ void SetFlag(Value& result, bool b) {
     result.SetReal(b ? 1 : 0);
 }
 
-void move_random(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args, Value&) {
+void move_random(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
+                 Value&) {
     MoveRandom(Runtime(engine), AsInstance(self), args.argReal(0), args.argReal(1));
 }
 
@@ -31,12 +32,13 @@ void place_empty(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, co
     SetFlag(result, PlaceEmpty(Runtime(engine), AsInstance(self), args.argReal(0), args.argReal(1)));
 }
 
-void place_meeting(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other, const FunctionArgs& args,
-                   Value& result) {
+void place_meeting(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other,
+                   const FunctionArgs& args, Value& result) {
     std::int32_t obj = args.argInt(2);
     if (obj == kSelf) obj = self.id;
     if (obj == kOther) obj = other.id;
-    SetFlag(result, InstancePlace(Runtime(engine), AsInstance(self), args.argReal(0), args.argReal(1), obj) != nullptr);
+    SetFlag(result, InstancePlace(Runtime(engine), AsInstance(self), args.argReal(0), args.argReal(1), obj) !=
+                        nullptr);
 }
 
 // Whether v lies on the snap grid (within 0.001); an axis without a positive snap always does.
@@ -44,7 +46,8 @@ bool Snapped(double v, double snap) {
     return !(snap > 0) || std::fabs(v - RoundReal(v / snap) * snap) < 0.001;
 }
 
-void place_snapped(ScriptEngine&, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args, Value& result) {
+void place_snapped(ScriptEngine&, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
+                   Value& result) {
     const CInstance& me = AsInstance(self);
     SetFlag(result, Snapped(me.x, args.argReal(0)) && Snapped(me.y, args.argReal(1)));
 }
@@ -60,14 +63,16 @@ void move_snap(ScriptEngine&, ScriptInstance& self, ScriptInstance&, const Funct
     me.SetPosition(x, y);
 }
 
-void move_towards_point(ScriptEngine&, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args, Value&) {
+void move_towards_point(ScriptEngine&, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
+                        Value&) {
     CInstance& me = AsInstance(self);
     me.SetHspeed(args.argReal(0) - me.x);
     me.SetVspeed(args.argReal(1) - me.y);
     me.SetSpeed(args.argReal(2));
 }
 
-void move_contact(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args, Value&) {
+void move_contact(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
+                  Value&) {
     GameRuntime& rt = Runtime(engine);
     CInstance& me = AsInstance(self);
     if (PlaceFree(rt, me, me.x, me.y))
@@ -96,7 +101,8 @@ void move_outside_all(ScriptEngine& engine, ScriptInstance& self, ScriptInstance
     MoveOutside(Runtime(engine), AsInstance(self), true, args.argReal(0), args.argReal(1));
 }
 
-void move_bounce(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args, Value&) {
+void move_bounce(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
+                 Value&) {
     Bounce(Runtime(engine), AsInstance(self), args.argBool(0), false);
 }
 
@@ -105,7 +111,8 @@ void move_bounce_all(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&
     Bounce(Runtime(engine), AsInstance(self), args.argBool(0), true);
 }
 
-void move_wrap(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args, Value&) {
+void move_wrap(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
+               Value&) {
     const CRunRoom* room = Runtime(engine).currentRoom;
     if (!room) return;
     CInstance& me = AsInstance(self);
@@ -162,8 +169,8 @@ double BoxDistance(const CInstance& a, const CInstance& b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-void distance_to_object(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other, const FunctionArgs& args,
-                        Value& result) {
+void distance_to_object(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other,
+                        const FunctionArgs& args, Value& result) {
     GameRuntime& rt = Runtime(engine);
     const CInstance& me = AsInstance(self);
     double best = std::numeric_limits<double>::infinity();
@@ -184,7 +191,8 @@ void distance_to_object(ScriptEngine& engine, ScriptInstance& self, ScriptInstan
     result.SetReal(std::isinf(best) ? 1000000 : best);
 }
 
-void path_start(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args, Value&) {
+void path_start(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
+                Value&) {
     StartPath(Runtime(engine).game, AsInstance(self), args.argInt(0), args.argReal(1), args.argInt(2), 0, 1,
               args.argBool(3));
 }

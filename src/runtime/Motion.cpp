@@ -59,8 +59,8 @@ void ApplyFrictionAndGravity(CInstance& inst) {
     if (inst.gravity != 0) inst.AddMotion(inst.gravity_direction, inst.gravity);
 }
 
-void StartPath(const CGameData& game, CInstance& inst, std::int32_t path, double speed, std::int32_t endAction,
-               double orientation, double scale, bool absolute) {
+void StartPath(const CGameData& game, CInstance& inst, std::int32_t path, double speed,
+               std::int32_t endAction, double orientation, double scale, bool absolute) {
     inst.path_index = path;
     if (path < 0) return;
     const CPath* p = game.paths.Get(path);

@@ -19,8 +19,8 @@ void MoveInstances(GameRuntime& rt);
 void ApplyFrictionAndGravity(CInstance& inst);
 // Advances and places the instance on its path; true when the end was reached in this step.
 bool FollowPath(const CGameData& game, CInstance& inst);
-void StartPath(const CGameData& game, CInstance& inst, std::int32_t path, double speed, std::int32_t endAction,
-               double orientation, double scale, bool absolute);
+void StartPath(const CGameData& game, CInstance& inst, std::int32_t path, double speed,
+               std::int32_t endAction, double orientation, double scale, bool absolute);
 
 // Free means no collision with any instance (all) or with a solid one.
 // One-pixel steps in direction dir while the next place is free, at most maxdist of them

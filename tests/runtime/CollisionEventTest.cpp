@@ -126,7 +126,8 @@ std::string BusyRoom(bool plain) {
     const auto rock = w.Object(block, true);
     const auto ball = w.Object(small);
     const auto bug = w.Object(ring, false, ball);
-    for (const auto& [i, j] : {std::pair{ball, rock}, {ball, ball}, {rock, bug}, {bug, bug}}) w.On(i, ev_collision, j);
+    for (const auto& [i, j] : {std::pair{ball, rock}, {ball, ball}, {rock, bug}, {bug, bug}})
+        w.On(i, ev_collision, j);
     w.Start(200, 150);
     w.room->collisionGrid.minInstances = plain ? 1000000 : 0;
     std::mt19937 rng(99);
@@ -136,13 +137,15 @@ std::string BusyRoom(bool plain) {
         CInstance& inst = w.Add(kinds[rng() % 3], rng() % 200, rng() % 150);
         inst.SetHspeed(static_cast<double>(rng() % 7) - 3);
         inst.SetVspeed(static_cast<double>(rng() % 7) - 3);
-        if (rng() % 10 == 0) StartPath(w.game, inst, path, 2, static_cast<std::int32_t>(rng() % 4), 0, 1, false);
+        if (rng() % 10 == 0)
+            StartPath(w.game, inst, path, 2, static_cast<std::int32_t>(rng() % 4), 0, 1, false);
     }
     w.hook = [&](CInstance& self, CInstance& other) {
         trace << self.id << ">" << other.id << " ";
         switch (rng() % 12) {
         case 0:
-            self.SetPosition(self.x + static_cast<double>(rng() % 11) - 5, self.y + static_cast<double>(rng() % 11) - 5);
+            self.SetPosition(self.x + static_cast<double>(rng() % 11) - 5,
+                             self.y + static_cast<double>(rng() % 11) - 5);
             break;
         case 1:
         case 2:

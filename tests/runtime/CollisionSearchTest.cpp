@@ -27,10 +27,11 @@ TEST(CollisionSearch, PlaceFunctions) {
         const char* call;
         double expected;
     } cases[] = {
-        {"place_free(17, 0)", 0},  {"place_free(16, 0)", 1},       {"place_free(38, 0)", 1},
-        {"place_empty(38, 0)", 0}, {"place_empty(16, 0)", 1},      {"place_meeting(38, 0, 1)", 1},
-        {"place_meeting(17, 0, 1)", 0}, {"place_meeting(17, 0, all)", 1}, {"place_meeting(37, 3, other)", 1},
-        {"place_meeting(38, 0, self)", 0},
+        {"place_free(17, 0)", 0},           {"place_free(16, 0)", 1},
+        {"place_free(38, 0)", 1},           {"place_empty(38, 0)", 0},
+        {"place_empty(16, 0)", 1},          {"place_meeting(38, 0, 1)", 1},
+        {"place_meeting(17, 0, 1)", 0},     {"place_meeting(17, 0, all)", 1},
+        {"place_meeting(37, 3, other)", 1}, {"place_meeting(38, 0, self)", 0},
     };
     for (const auto& cs : cases) EXPECT_EQ(w.Call(b, cs.call, &c), cs.expected) << cs.call;
     EXPECT_EQ(w.Call(b, "place_meeting(38, 0, " + other + ")"), 1);
@@ -70,7 +71,7 @@ TEST(CollisionSearch, CollisionFunctionsFindTheFirstInListOrder) {
         {"collision_ellipse(-3, -3, 0, 0, 0, false, false)", -4}, // the box corner lies outside
         {"collision_line(8, 0, 0, 8, 2, true, false)", id(stranger)},
         {"collision_line(12, 0, 0, 12, all, false, false)", -4}, // passes below every box
-        {"collision_line(8, 0, 0, 8, 7, true, false)", -4}, // no such object
+        {"collision_line(8, 0, 0, 8, 7, true, false)", -4},      // no such object
     };
     for (const auto& c : cases) EXPECT_EQ(w.Call(kid, c.call), c.expected) << c.call;
     mom.destroyed = true;
@@ -162,9 +163,10 @@ TEST(CollisionSearch, GridAnswersLikeAPlainWalk) {
             CInstance* expected = nullptr;
             const double oldX = self.x, oldY = self.y;
             self.SetPosition(x, y);
-            expected = PlainFirst(*w.room, spec, [&](const CInstance& o) { return CollidesWith(self, o, true); });
-            const bool freeExpected =
-                !PlainFirst(*w.room, kAll, [&](const CInstance& o) { return o.solid && CollidesWith(self, o, true); });
+            expected =
+                PlainFirst(*w.room, spec, [&](const CInstance& o) { return CollidesWith(self, o, true); });
+            const bool freeExpected = !PlainFirst(
+                *w.room, kAll, [&](const CInstance& o) { return o.solid && CollidesWith(self, o, true); });
             self.SetPosition(oldX, oldY);
             ASSERT_EQ(InstancePlace(*w.rt, self, x, y, spec), expected) << "round " << round;
             ASSERT_EQ(PlaceFree(*w.rt, self, x, y), freeExpected) << "round " << round;

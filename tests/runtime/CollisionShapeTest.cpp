@@ -22,7 +22,8 @@ TEST(CollisionShape, BoxesThatTouchCollideAndNeighboursDoNot) {
         double x, y;
         bool collides;
     } cases[] = {
-        {3, 0, true}, {4, 0, false}, {-3, 0, true}, {-4, 0, false}, {3, 3, true}, {0, 4, false}, {3.4, 0, true},
+        {3, 0, true}, {4, 0, false}, {-3, 0, true},  {-4, 0, false},
+        {3, 3, true}, {0, 4, false}, {3.4, 0, true},
     };
     for (const auto& c : cases) {
         b.SetPosition(c.x, c.y);
@@ -48,7 +49,8 @@ TEST(CollisionShape, MirroredAndSubimageMasks) {
     const struct {
         double x;
         bool plain, mirrored;
-    } columns[] = {{8, false, false}, {9, false, true}, {10, true, true}, {11, true, false}, {12, false, false}};
+    } columns[] = {
+        {8, false, false}, {9, false, true}, {10, true, true}, {11, true, false}, {12, false, false}};
     for (const auto& c : columns) {
         EXPECT_EQ(MaskAt(plain, c.x, 0), c.plain) << c.x;
         EXPECT_EQ(MaskAt(mirrored, c.x, 0), c.mirrored) << c.x;
@@ -62,7 +64,8 @@ TEST(CollisionShape, MirroredAndSubimageMasks) {
     const struct {
         double index;
         bool left, right;
-    } subimages[] = {{0, true, false}, {1.7, false, true}, {2, true, false}, {-1, false, true}, {-0.5, false, true}};
+    } subimages[] = {
+        {0, true, false}, {1.7, false, true}, {2, true, false}, {-1, false, true}, {-0.5, false, true}};
     for (const auto& s : subimages) {
         f.image_index = m.image_index = s.index;
         EXPECT_EQ(MaskAt(f, 0, 0), s.left) << s.index;
@@ -84,8 +87,8 @@ TEST(CollisionShape, RotatedMaskTurnsWithTheSprite) {
         double angle, px, py;
         bool hit;
     } cases[] = {
-        {0, 49, 44, true},   {90, 49, 44, false}, {0, 53, 49, false},  {90, 53, 49, true},
-        {270, 45, 49, true}, {45, 46, 45, true},  {45, 52, 45, false}, {315, 51, 47, true}, {0, 51, 47, false},
+        {0, 49, 44, true},  {90, 49, 44, false}, {0, 53, 49, false},  {90, 53, 49, true}, {270, 45, 49, true},
+        {45, 46, 45, true}, {45, 52, 45, false}, {315, 51, 47, true}, {0, 51, 47, false},
     };
     for (const auto& c : cases) {
         b.SetImageAngle(c.angle);
@@ -122,7 +125,8 @@ TEST(CollisionShape, ScaledScanAgreesWithPixelByPixel) {
         Picture picture(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '.'));
         for (auto& row : picture)
             for (char& c : row) c = rng() % 3 ? 'x' : '.';
-        objects.push_back(w.Object(w.Sprite(picture, static_cast<int>(rng() % 4), static_cast<int>(rng() % 4))));
+        objects.push_back(
+            w.Object(w.Sprite(picture, static_cast<int>(rng() % 4), static_cast<int>(rng() % 4))));
     }
     w.Start();
     const double scales[] = {-2.5, -1, -0.5, 0.5, 1, 1.5, 3};
@@ -168,7 +172,8 @@ TEST(CollisionShape, PointRectangleEllipseAndLine) {
     const struct {
         double x;
         bool box, precise;
-    } points[] = {{9.9, false, false}, {10, true, true}, {10.5, true, true}, {10.6, true, false}, {11, false, false}};
+    } points[] = {
+        {9.9, false, false}, {10, true, true}, {10.5, true, true}, {10.6, true, false}, {11, false, false}};
     for (const auto& p : points) {
         EXPECT_EQ(ContainsPoint(d, false, p.x, 10), p.box) << p.x;
         EXPECT_EQ(ContainsPoint(d, true, p.x, 10), p.precise) << p.x;
@@ -178,22 +183,22 @@ TEST(CollisionShape, PointRectangleEllipseAndLine) {
         double x1, y1, x2, y2;
         bool box, precise;
     } shapes[] = {
-        {ShapeKind::Rectangle, 1, 1, 3, 3, true, false},     // inside the hole
-        {ShapeKind::Rectangle, 3, 3, 0.4, 1, true, true},     // 0.4 rounds onto the ring
-        {ShapeKind::Rectangle, 0.6, 1, 3, 3, true, false},    // 0.6 rounds into the hole
-        {ShapeKind::Rectangle, 5, 0, 9, 4, false, false},     // beside the box
-        {ShapeKind::Ellipse, 1, 1, 3, 3, true, false},        // inside the hole
-        {ShapeKind::Ellipse, -2, -2, 2, 2, true, true},       // covers the top-left corner
-        {ShapeKind::Ellipse, 4, 4, 10, 10, false, false},     // its rectangle touches, the ellipse does not
-        {ShapeKind::Ellipse, 0, 2, 0, 2, true, true},         // radius 0: one pixel, on the ring
-        {ShapeKind::Ellipse, 2, 2, 2, 2, true, false},        // radius 0 in the hole
-        {ShapeKind::Line, 1, 2, 3, 2, true, false},           // horizontal, in the hole
-        {ShapeKind::Line, 0, 2, 4, 2, true, true},            // horizontal, across the ring
-        {ShapeKind::Line, 1, 1, 3, 3, true, false},           // diagonal, in the hole
-        {ShapeKind::Line, 4, 4, 0, 0, true, true},            // diagonal, corner to corner
-        {ShapeKind::Line, -5, -1, 10, -1, false, false},      // passes above
-        {ShapeKind::Line, -10, -20, 2, 10, false, false},     // steep: below the box where it crosses
-        {ShapeKind::Line, 2, -3, 2, 9, true, true},           // vertical, through top and bottom
+        {ShapeKind::Rectangle, 1, 1, 3, 3, true, false},   // inside the hole
+        {ShapeKind::Rectangle, 3, 3, 0.4, 1, true, true},  // 0.4 rounds onto the ring
+        {ShapeKind::Rectangle, 0.6, 1, 3, 3, true, false}, // 0.6 rounds into the hole
+        {ShapeKind::Rectangle, 5, 0, 9, 4, false, false},  // beside the box
+        {ShapeKind::Ellipse, 1, 1, 3, 3, true, false},     // inside the hole
+        {ShapeKind::Ellipse, -2, -2, 2, 2, true, true},    // covers the top-left corner
+        {ShapeKind::Ellipse, 4, 4, 10, 10, false, false},  // its rectangle touches, the ellipse does not
+        {ShapeKind::Ellipse, 0, 2, 0, 2, true, true},      // radius 0: one pixel, on the ring
+        {ShapeKind::Ellipse, 2, 2, 2, 2, true, false},     // radius 0 in the hole
+        {ShapeKind::Line, 1, 2, 3, 2, true, false},        // horizontal, in the hole
+        {ShapeKind::Line, 0, 2, 4, 2, true, true},         // horizontal, across the ring
+        {ShapeKind::Line, 1, 1, 3, 3, true, false},        // diagonal, in the hole
+        {ShapeKind::Line, 4, 4, 0, 0, true, true},         // diagonal, corner to corner
+        {ShapeKind::Line, -5, -1, 10, -1, false, false},   // passes above
+        {ShapeKind::Line, -10, -20, 2, 10, false, false},  // steep: below the box where it crosses
+        {ShapeKind::Line, 2, -3, 2, 9, true, true},        // vertical, through top and bottom
     };
     for (const auto& s : shapes) {
         const RTestShape shape{s.kind, s.x1, s.y1, s.x2, s.y2};

@@ -47,7 +47,7 @@ TEST(Motion, FrictionStopsAndGravityPulls) {
         double expectSpeed, expectHspeed, expectVspeed;
     } cases[] = {
         {3, 1, 0, 270, 2, 2, 0},
-        {1, 3, 0, 270, 0, 0, 0},   // friction larger than the speed stops, never reverses
+        {1, 3, 0, 270, 0, 0, 0},    // friction larger than the speed stops, never reverses
         {-2, 1, 0, 270, -1, -1, 0}, // a negative speed is slowed towards 0 too
         {-1, 3, 0, 270, 0, 0, 0},
         {0, 1, 0.5, 270, 0.5, 0, 0.5},
@@ -79,11 +79,11 @@ TEST(Motion, PathEndActions) {
         double position, x, speed, anchorX;
         int pathIndex;
     } cases[] = {
-        {0, 0.9, 1, true, 1, 110, 30, 10, 0},     // stop at the end
-        {7, 0.9, 1, true, 1, 110, 30, 10, 0},     // unknown actions stop too
-        {1, 0.95, 1, true, 0.25, 35, 30, 10, 0},  // restart: overshoot 0.25 carries over
+        {0, 0.9, 1, true, 1, 110, 30, 10, 0},      // stop at the end
+        {7, 0.9, 1, true, 1, 110, 30, 10, 0},      // unknown actions stop too
+        {1, 0.95, 1, true, 0.25, 35, 30, 10, 0},   // restart: overshoot 0.25 carries over
         {2, 0.95, 1, true, 0.25, 135, 30, 110, 0}, // continue: the path moves on by its end-start
-        {3, 0.8, 1, true, 0.9, 100, -30, 10, 0},  // reverse at 1.1: back to 0.9
+        {3, 0.8, 1, true, 0.9, 100, -30, 10, 0},   // reverse at 1.1: back to 0.9
         {0, 0.2, 1, false, 0.5, 60, 30, 10, 0},
         {0, 0.5, 2, false, 0.65, 140, 30, 10, 0}, // a larger scale goes slower along the path
         {0, 0.5, 0, false, 0.5, 10, 30, 10, 0},   // scale 0: the path is a point at the anchor
@@ -121,12 +121,12 @@ TEST(Motion, PathStart) {
         double x, y, stepX; // after path_start, and after one step
         int pathIndex;
     } cases[] = {
-        {"path_start(0, 10, 0, false)", 10, 10, 20, 0},  // the path's start sits at the instance
-        {"path_start(0, 10, 0, true)", 20, 30, 30, 0},   // the path where it lies
+        {"path_start(0, 10, 0, false)", 10, 10, 20, 0},   // the path's start sits at the instance
+        {"path_start(0, 10, 0, true)", 20, 30, 30, 0},    // the path where it lies
         {"path_start(0, -10, 0, false)", 10, 10, 100, 0}, // from the end: anchor plus end minus start
         // Absolute from the end: placed at the end, which becomes the anchor of the path's start.
         {"path_start(0, -10, 0, true)", 120, 30, 210, 0},
-        {"path_start(3, 10, 0, true)", 10, 10, 10, -1},  // no such path
+        {"path_start(3, 10, 0, true)", 10, 10, 10, -1}, // no such path
         {"path_start(-1, 10, 0, true)", 10, 10, 10, -1},
     };
     for (const auto& c : cases) {
@@ -166,7 +166,8 @@ TEST(Motion, StepMotionMovesDestroyedInstancesWithoutEvents) {
     EXPECT_EQ(live.x, 100);
     EXPECT_EQ(gone.x, 100) << "destroyed instances still move";
     EXPECT_EQ(runner.x, 4) << "friction first, then the move";
-    EXPECT_EQ(w.notes, std::vector<std::string>{"end " + std::to_string(live.id) + " " + std::to_string(live.id)});
+    EXPECT_EQ(w.notes,
+              std::vector<std::string>{"end " + std::to_string(live.id) + " " + std::to_string(live.id)});
 }
 
 // A room with a solid wall (x 20..23, tall), a crate that is not solid (x 40..43) and a mover.
@@ -193,16 +194,16 @@ TEST(Motion, ContactAndOutsideMoves) {
         const char* code;
         double expectX;
     } cases[] = {
-        {0, "move_contact_solid(0, 0)", 16},   // stops touching the wall
-        {0, "move_contact_solid(0, 5)", 5},    // at most maxdist steps
+        {0, "move_contact_solid(0, 0)", 16},      // stops touching the wall
+        {0, "move_contact_solid(0, 5)", 5},       // at most maxdist steps
         {0, "move_contact_solid(180, 0)", -1000}, // nothing in the way: 1000 steps
-        {30, "move_contact_solid(0, 0)", 1030}, // the crate is not solid
+        {30, "move_contact_solid(0, 0)", 1030},   // the crate is not solid
         {30, "move_contact_all(0, 0)", 36},
-        {18, "move_contact_solid(0, 0)", 18},  // not free where it is: no move
+        {18, "move_contact_solid(0, 0)", 18}, // not free where it is: no move
         {18, "move_outside_solid(180, 0)", 16},
-        {18, "move_outside_solid(0, 3)", 21},  // still inside after maxdist steps
+        {18, "move_outside_solid(0, 3)", 21}, // still inside after maxdist steps
         {38, "move_outside_all(0, 0)", 44},
-        {38, "move_outside_solid(0, 0)", 38},  // already free of solids
+        {38, "move_outside_solid(0, 0)", 38}, // already free of solids
         {0, "move_contact(0)", 16},
         {18, "move_contact(0)", 24}, // inside: moves out instead
     };

@@ -54,7 +54,8 @@ RuntimeWorld::~RuntimeWorld() {
     g_world = nullptr;
 }
 
-std::int32_t RuntimeWorld::Sprite(const std::vector<Picture>& frames, int xOrigin, int yOrigin, bool separate) {
+std::int32_t RuntimeWorld::Sprite(const std::vector<Picture>& frames, int xOrigin, int yOrigin,
+                                  bool separate) {
     auto sprite = std::make_unique<CSprite>();
     for (const Picture& rows : frames) {
         TBitmap32 image;

@@ -32,7 +32,8 @@ public:
 
     // ---- the game, before Start ----
     // A sprite with precise masks (one per subimage when separate, else one merged mask).
-    std::int32_t Sprite(const std::vector<Picture>& frames, int xOrigin = 0, int yOrigin = 0, bool separate = false);
+    std::int32_t Sprite(const std::vector<Picture>& frames, int xOrigin = 0, int yOrigin = 0,
+                        bool separate = false);
     std::int32_t Sprite(const Picture& picture, int xOrigin = 0, int yOrigin = 0) {
         return Sprite(std::vector<Picture>{picture}, xOrigin, yOrigin);
     }
