@@ -111,26 +111,51 @@ template <class F, class Visit> void ForEachRun(Span span, F f, Visit visit) {
     }
 }
 
+// The distinct values of f over the span, in order, leaving out those outside the mask(s).
+// With a scale of 1 or -1 every pixel is a value of its own and is listed directly; other
+// scales go by runs.
+template <class T, class F, class Valid>
+void AxisValues(Span span, bool unit, F f, Valid valid, std::vector<T>& out) {
+    out.clear();
+    if (unit) {
+        for (std::int64_t v = span.lo; v <= span.hi; ++v)
+            if (const T value = f(v); valid(value)) out.push_back(value);
+        return;
+    }
+    ForEachRun(span, f, [&](const T& value) {
+        if (valid(value)) out.push_back(value);
+    });
+}
+
+bool UnitScale(double s) {
+    return s == 1 || s == -1;
+}
+
 // Whether the two shapes share a set pixel in the given area.
 bool MasksMeet(const MaskView& a, const MaskView& b, Span xs, Span ys) {
     if (!a.rotated && !b.rotated) {
         // Without rotation a column depends only on X and a row only on Y, so it is enough to
         // try each distinct pair of columns against each distinct pair of rows.
         using Pair = std::pair<std::int64_t, std::int64_t>;
-        std::vector<Pair> columns;
-        std::vector<Pair> rows;
-        ForEachRun(
-            xs,
+        thread_local std::vector<Pair> columns;
+        thread_local std::vector<Pair> rows;
+        const auto inside = [](std::int64_t v, int size) { return v >= 0 && v < size; };
+        AxisValues(
+            xs, UnitScale(a.sx) && UnitScale(b.sx),
             [&](std::int64_t px) {
                 return Pair{a.Column(px), b.Column(px)};
             },
-            [&](Pair p) { columns.push_back(p); });
-        ForEachRun(
-            ys,
+            [&](const Pair& p) { return inside(p.first, a.mask->width) && inside(p.second, b.mask->width); },
+            columns);
+        AxisValues(
+            ys, UnitScale(a.sy) && UnitScale(b.sy),
             [&](std::int64_t py) {
                 return Pair{a.Row(py), b.Row(py)};
             },
-            [&](Pair p) { rows.push_back(p); });
+            [&](const Pair& p) {
+                return inside(p.first, a.mask->height) && inside(p.second, b.mask->height);
+            },
+            rows);
         for (const Pair& col : columns)
             for (const Pair& row : rows)
                 if (a.Bit(col.first, row.first) && b.Bit(col.second, row.second)) return true;
@@ -148,12 +173,14 @@ bool MasksMeet(const MaskView& a, const MaskView& b, Span xs, Span ys) {
 bool MaskInArea(const MaskView& a, Span xs, Span ys) {
     if (!a.mask) return false;
     if (!a.rotated) {
-        std::vector<std::int64_t> columns;
-        std::vector<std::int64_t> rows;
-        ForEachRun(
-            xs, [&](std::int64_t px) { return a.Column(px); }, [&](std::int64_t c) { columns.push_back(c); });
-        ForEachRun(
-            ys, [&](std::int64_t py) { return a.Row(py); }, [&](std::int64_t r) { rows.push_back(r); });
+        thread_local std::vector<std::int64_t> columns;
+        thread_local std::vector<std::int64_t> rows;
+        AxisValues(
+            xs, UnitScale(a.sx), [&](std::int64_t px) { return a.Column(px); },
+            [&](std::int64_t c) { return c >= 0 && c < a.mask->width; }, columns);
+        AxisValues(
+            ys, UnitScale(a.sy), [&](std::int64_t py) { return a.Row(py); },
+            [&](std::int64_t r) { return r >= 0 && r < a.mask->height; }, rows);
         for (const std::int64_t col : columns)
             for (const std::int64_t row : rows)
                 if (a.Bit(col, row)) return true;
