@@ -7,9 +7,10 @@
 // Times are processor time of the running thread, so a busy machine does not distort them.
 // The goal is at least 60 steps per second with 10,000 instances.
 //
-// usage: RuntimeBench [steps, default 100] [--plain]
+// usage: RuntimeBench [steps, default 100] [--plain] [--no-code]
 //        --plain walks the whole instance list for every search (no collision grid), for
-//        comparison.
+//        comparison; --no-code leaves the step events out and the collision events empty,
+//        which shows the share of the motion and collision code alone.
 
 #include "data/GameData.h"
 #include "runtime/Collision.h"
@@ -100,7 +101,13 @@ double Now() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-Timing Run(int movers, int steps, bool plain) {
+struct Options {
+    int steps = 100;
+    bool plain = false;
+    bool noCode = false;
+};
+
+Timing Run(int movers, const Options& options) {
     CGameData game;
     TBitmap32 block;
     block.Resize(16, 16);
@@ -113,7 +120,7 @@ Timing Run(int movers, int steps, bool plain) {
         game.objects.Get(o)->GetOrCreateEvent(ev_step, ev_step_normal)->actions.push_back(Code(kStepCode));
     game.objects.Get(kAnt)
         ->GetOrCreateEvent(ev_collision, kBug)
-        ->actions.push_back(Code(std::getenv("NOEV") ? "" : kAntMeetsBug));
+        ->actions.push_back(Code(options.noCode ? "" : kAntMeetsBug));
 
     ScriptEngine engine;
     HostUnits units;
@@ -129,7 +136,7 @@ Timing Run(int movers, int steps, bool plain) {
     rt.currentRoom = &room;
     rt.currentRoomIndex = 0;
     engine.world = &room;
-    if (plain) room.collisionGrid.minInstances = static_cast<std::size_t>(-1);
+    if (options.plain) room.collisionGrid.minInstances = static_cast<std::size_t>(-1);
     for (std::int32_t o = 0; o < game.objects.Count(); ++o)
         for (auto& kind : game.objects.Get(o)->events)
             for (auto& entry : kind)
@@ -155,14 +162,14 @@ Timing Run(int movers, int steps, bool plain) {
     }
 
     Timing t;
-    for (int s = 0; s < steps; ++s) {
+    for (int s = 0; s < options.steps; ++s) {
         for (const auto& inst : room.instances) {
             inst->xprevious = inst->x;
             inst->yprevious = inst->y;
             inst->path_positionprevious = inst->path_position;
         }
         const auto t0 = Now();
-        if (!std::getenv("NOEV")) rt.DispatchEvent(ev_step, ev_step_normal);
+        if (!options.noCode) rt.DispatchEvent(ev_step, ev_step_normal);
         const auto t1 = Now();
         MoveInstances(rt);
         const auto t2 = Now();
@@ -175,29 +182,31 @@ Timing Run(int movers, int steps, bool plain) {
     }
     if (engine.errors.RecordedMessage().size())
         std::printf("  error: %s\n", engine.errors.RecordedMessage().c_str());
-    t.events /= steps;
-    t.motion /= steps;
-    t.collisions /= steps;
+    t.events /= options.steps;
+    t.motion /= options.steps;
+    t.collisions /= options.steps;
     return t;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int steps = 100;
-    bool plain = false;
+    Options options;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--plain") == 0)
-            plain = true;
+            options.plain = true;
+        else if (std::strcmp(argv[i], "--no-code") == 0)
+            options.noCode = true;
         else
-            steps = std::max(1, std::atoi(argv[i]));
+            options.steps = std::max(1, std::atoi(argv[i]));
     }
-    std::printf("%s, %d steps each\n", plain ? "plain walks" : "collision grid", steps);
+    std::printf("%s%s, %d steps each, processor time\n", options.plain ? "plain walks" : "collision grid",
+                options.noCode ? ", no event code" : "", options.steps);
     std::printf("%10s %12s %12s %12s %12s %10s\n", "instances", "steps/s", "events ms", "motion ms",
                 "collide ms", "cost x");
     double base = 0;
     for (const int n : {1000, 10000, 20000}) {
-        const Timing t = Run(n, steps, plain);
+        const Timing t = Run(n, options);
         if (n == 1000) base = t.Total();
         std::printf("%10d %12.1f %12.3f %12.3f %12.3f %10.2f\n", n, 1 / t.Total(), t.events * 1e3,
                     t.motion * 1e3, t.collisions * 1e3, t.Total() / base);
