@@ -171,7 +171,11 @@ Timing Run(int movers, const Options& options) {
         const auto t0 = Now();
         if (!options.noCode) rt.DispatchEvent(ev_step, ev_step_normal);
         const auto t1 = Now();
-        MoveInstances(rt);
+        for (const auto& inst : room.instances) {
+            ApplyFrictionAndGravity(*inst);
+            FollowPath(game, *inst);
+            inst->SetPosition(inst->x + inst->hspeed, inst->y + inst->vspeed);
+        }
         const auto t2 = Now();
         RaiseCollisionEvents(rt);
         const auto t3 = Now();

@@ -32,20 +32,6 @@ std::int64_t StepLimit(double maxdist) {
 
 } // namespace
 
-void MoveInstances(GameRuntime& rt) {
-    if (!rt.currentRoom) return;
-    const std::size_t count = rt.currentRoom->instances.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // Fetched afresh each time: an end-of-path event may change the list.
-        CInstance* inst = rt.currentRoom->At(i);
-        if (!inst) continue;
-        ApplyFrictionAndGravity(*inst);
-        if (FollowPath(rt.game, *inst) && !inst->destroyed)
-            rt.PerformInstanceEvent(inst, *inst, ev_other, ev_end_of_path);
-        inst->SetPosition(inst->x + inst->hspeed, inst->y + inst->vspeed);
-    }
-}
-
 void ApplyFrictionAndGravity(CInstance& inst) {
     if (inst.friction != 0) {
         const double s = inst.speed;

@@ -10,11 +10,6 @@ class CGameData;
 class CInstance;
 class GameRuntime;
 
-// The motion of one step for every instance of the current room, destroyed ones included:
-// friction and gravity, the path (and the end-of-path event when it ended, except for
-// destroyed instances, which take part in no event), then the move by hspeed and vspeed.
-void MoveInstances(GameRuntime& rt);
-
 // Friction, then gravity (the first part of an instance's motion in a step).
 void ApplyFrictionAndGravity(CInstance& inst);
 // Advances and places the instance on its path; true when the end was reached in this step.

@@ -1,7 +1,7 @@
 // The per-step collision events: order, self and other, solid instances, and the grid-driven
 // loop against the plain loop over every pair.
 
-#include "RuntimeFixture.h"
+#include "MotionFixture.h"
 
 #include "runtime/Collision.h"
 #include "runtime/Motion.h"
@@ -13,7 +13,7 @@ namespace velto::test {
 namespace {
 
 TEST(CollisionEvents, OrderSelfAndOther) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto block = w.Sprite(kBlock4);
     const auto a = w.Object(block);
     const auto b = w.Object(block);
@@ -42,7 +42,7 @@ TEST(CollisionEvents, OrderSelfAndOther) {
 }
 
 TEST(CollisionEvents, SolidInstancesArePutBackAndMayMoveAwayInTheSameStep) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto block = w.Sprite(kBlock4);
     const auto wall = w.Object(block, true);
     const auto turner = w.Object(block);
@@ -118,7 +118,7 @@ void PlainCollisionEvents(GameRuntime& rt) {
 // instances; each step runs the motion and the collision events. Returns the trace of events
 // and positions.
 std::string BusyRoom(bool plain) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto small = w.Sprite(Picture{"xx", "xx"});
     const auto block = w.Sprite(kBlock4);
     const auto ring = w.Sprite(Picture{"xxxxx", "x...x", "x...x", "xxxxx"}, 2, 2);

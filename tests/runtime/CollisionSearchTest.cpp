@@ -1,7 +1,7 @@
 // Searches for colliding instances (place_*, instance_place, collision_*), and the collision
 // grid that speeds them up: its answers must be those of a walk over the whole list.
 
-#include "RuntimeFixture.h"
+#include "MotionFixture.h"
 
 #include "runtime/Collision.h"
 
@@ -11,7 +11,7 @@ namespace velto::test {
 namespace {
 
 TEST(CollisionSearch, PlaceFunctions) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto block = w.Sprite(kBlock4);
     const auto wall = w.Object(block, true);
     const auto crate = w.Object(block, false);
@@ -42,7 +42,7 @@ TEST(CollisionSearch, PlaceFunctions) {
 }
 
 TEST(CollisionSearch, CollisionFunctionsFindTheFirstInListOrder) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto block = w.Sprite(kBlock4);
     const auto parent = w.Object(block);
     const auto child = w.Object(block, false, parent);
@@ -94,7 +94,7 @@ template <class Test> CInstance* PlainFirst(CRunRoom& room, std::int32_t spec, T
 // creation, destruction, removal, deactivation, depth sorting), with searches compared
 // against plain walks all along.
 TEST(CollisionSearch, GridAnswersLikeAPlainWalk) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto small = w.Sprite(Picture{"xx", "x."}, 1, 1);
     const auto block = w.Sprite(kBlock4);
     const auto ring = w.Sprite(Picture{"xxxxxx", "x....x", "x....x", "xxxxxx"}, 3, 2);

@@ -1,7 +1,7 @@
 // Shape tests of instances: boxes, masks with scale, mirror, rotation and subimages, and the
 // point, rectangle, ellipse and line tests.
 
-#include "RuntimeFixture.h"
+#include "MotionFixture.h"
 
 #include "runtime/Collision.h"
 
@@ -13,7 +13,7 @@ namespace {
 const Picture kRing = {"xxxxx", "x...x", "x...x", "x...x", "xxxxx"};
 
 TEST(CollisionShape, BoxesThatTouchCollideAndNeighboursDoNot) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto block = w.Object(w.Sprite(kBlock4));
     w.Start();
     CInstance& a = w.Add(block, 0, 0); // box 0..3
@@ -37,7 +37,7 @@ TEST(CollisionShape, BoxesThatTouchCollideAndNeighboursDoNot) {
 }
 
 TEST(CollisionShape, MirroredAndSubimageMasks) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto bar = w.Object(w.Sprite(Picture{"xx."}));
     const auto frames = w.Object(w.Sprite({Picture{"x."}, Picture{".x"}}, 0, 0, true));
     const auto merged = w.Object(w.Sprite({Picture{"x."}, Picture{".x"}}, 0, 0, false));
@@ -75,7 +75,7 @@ TEST(CollisionShape, MirroredAndSubimageMasks) {
 }
 
 TEST(CollisionShape, RotatedMaskTurnsWithTheSprite) {
-    RuntimeWorld w;
+    MotionWorld w;
     // A vertical bar through the origin, and a 3 x 3 probe. Turned counter-clockwise by 45
     // degrees its top end points up and to the left.
     const auto bar = w.Object(w.Sprite(Picture{"x", "x", "x", "x", "x", "x", "x", "x", "x"}, 0, 4));
@@ -98,7 +98,7 @@ TEST(CollisionShape, RotatedMaskTurnsWithTheSprite) {
 }
 
 TEST(CollisionShape, ZeroScaleIsAnEmptyShape) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto block = w.Object(w.Sprite(kBlock4));
     w.Start();
     CInstance& a = w.Add(block, 10, 10);
@@ -116,7 +116,7 @@ TEST(CollisionShape, ZeroScaleIsAnEmptyShape) {
 // The mask scan takes shortcuts for scaled, unrotated shapes; it must agree with looking at
 // every pixel of the overlap.
 TEST(CollisionShape, ScaledScanAgreesWithPixelByPixel) {
-    RuntimeWorld w;
+    MotionWorld w;
     std::mt19937 rng(7);
     std::vector<std::int32_t> objects;
     for (int s = 0; s < 12; ++s) {
@@ -162,7 +162,7 @@ TEST(CollisionShape, ScaledScanAgreesWithPixelByPixel) {
 }
 
 TEST(CollisionShape, PointRectangleEllipseAndLine) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto ring = w.Object(w.Sprite(kRing));
     const auto dot = w.Object(w.Sprite(Picture{"x"}));
     w.Start();

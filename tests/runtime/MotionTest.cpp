@@ -1,7 +1,7 @@
 // Motion: the motion functions, friction and gravity, paths with their end actions, and the
 // moves that look for free places.
 
-#include "RuntimeFixture.h"
+#include "MotionFixture.h"
 
 #include "runtime/Motion.h"
 #include "script/Random.h"
@@ -12,7 +12,7 @@ namespace velto::test {
 namespace {
 
 TEST(Motion, MotionFunctionsKeepTheFourFieldsConsistent) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto thing = w.Object(w.Sprite(kBlock4));
     w.Start();
     const struct {
@@ -39,7 +39,7 @@ TEST(Motion, MotionFunctionsKeepTheFourFieldsConsistent) {
 }
 
 TEST(Motion, FrictionStopsAndGravityPulls) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto thing = w.Object(-1);
     w.Start();
     const struct {
@@ -68,7 +68,7 @@ TEST(Motion, FrictionStopsAndGravityPulls) {
 }
 
 TEST(Motion, PathEndActions) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto thing = w.Object(-1);
     const auto line = w.Path({{0, 0, 100}, {100, 0, 100}}); // length 100: speed 30 is 0.3 per step
     w.Start();
@@ -112,7 +112,7 @@ TEST(Motion, PathEndActions) {
 }
 
 TEST(Motion, PathStart) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto thing = w.Object(-1);
     const auto line = w.Path({{20, 30, 100}, {120, 30, 100}});
     w.Start();
@@ -146,30 +146,6 @@ TEST(Motion, PathStart) {
     EXPECT_EQ(i.path_index, -1);
 }
 
-TEST(Motion, StepMotionMovesDestroyedInstancesWithoutEvents) {
-    RuntimeWorld w;
-    const auto walker = w.Object(-1);
-    const auto line = w.Path({{0, 0, 100}, {100, 0, 100}});
-    w.On(walker, ev_other, ev_end_of_path, "note('end')");
-    w.Start();
-    CInstance& live = w.Add(walker, 0, 0);
-    CInstance& gone = w.Add(walker, 0, 50);
-    CInstance& runner = w.Add(walker, 0, 100);
-    for (CInstance* i : {&live, &gone}) {
-        StartPath(w.game, *i, line, 60, 0, 0, 1, false);
-        i->path_position = 0.5;
-    }
-    gone.destroyed = true;
-    runner.SetHspeed(5);
-    runner.friction = 1;
-    MoveInstances(*w.rt);
-    EXPECT_EQ(live.x, 100);
-    EXPECT_EQ(gone.x, 100) << "destroyed instances still move";
-    EXPECT_EQ(runner.x, 4) << "friction first, then the move";
-    EXPECT_EQ(w.notes,
-              std::vector<std::string>{"end " + std::to_string(live.id) + " " + std::to_string(live.id)});
-}
-
 // A room with a solid wall (x 20..23, tall), a crate that is not solid (x 40..43) and a mover.
 class MoveRoom {
 public:
@@ -183,7 +159,7 @@ public:
         w.Add(wall, 20, 0);
         w.Add(crate, 40, 0);
     }
-    RuntimeWorld w;
+    MotionWorld w;
     std::int32_t wall, crate, mover;
 };
 
@@ -252,7 +228,7 @@ TEST(Motion, Bounces) {
 }
 
 TEST(Motion, RandomMovesStayInTheRoomAndOnTheGrid) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto block = w.Object(w.Sprite(kBlock4));
     const auto wide = w.Object(w.Sprite(Picture(2, std::string(300, 'x'))));
     const auto ghost = w.Object(-1);
@@ -274,7 +250,7 @@ TEST(Motion, RandomMovesStayInTheRoomAndOnTheGrid) {
 }
 
 TEST(Motion, SnapWrapAndDistances) {
-    RuntimeWorld w;
+    MotionWorld w;
     const auto block = w.Object(w.Sprite(kBlock4));
     w.Start(100, 80);
     CInstance& a = w.Add(block, 0, 0);

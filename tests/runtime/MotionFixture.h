@@ -23,12 +23,12 @@ namespace velto::test {
 using Picture = std::vector<std::string>;
 inline const Picture kBlock4 = {"xxxx", "xxxx", "xxxx", "xxxx"};
 
-class RuntimeWorld {
+class MotionWorld {
 public:
-    RuntimeWorld();
-    ~RuntimeWorld();
-    RuntimeWorld(const RuntimeWorld&) = delete;
-    RuntimeWorld& operator=(const RuntimeWorld&) = delete;
+    MotionWorld();
+    ~MotionWorld();
+    MotionWorld(const MotionWorld&) = delete;
+    MotionWorld& operator=(const MotionWorld&) = delete;
 
     // ---- the game, before Start ----
     // A sprite with precise masks (one per subimage when separate, else one merged mask).

@@ -1,4 +1,4 @@
-#include "RuntimeFixture.h"
+#include "MotionFixture.h"
 
 #include "support/GameFixture.h"
 
@@ -8,7 +8,7 @@
 namespace velto::test {
 namespace {
 
-RuntimeWorld* g_world = nullptr;
+MotionWorld* g_world = nullptr;
 
 void hook(ScriptEngine&, ScriptInstance& self, ScriptInstance& other, const FunctionArgs&, Value&) {
     if (g_world->hook) g_world->hook(AsInstance(self), AsInstance(other));
@@ -26,9 +26,9 @@ constexpr FunctionRow kTestFunctions[] = {
 
 } // namespace
 
-class RuntimeWorld::Presenter final : public ErrorPresenter {
+class MotionWorld::Presenter final : public ErrorPresenter {
 public:
-    explicit Presenter(RuntimeWorld& w) : m_world(w) {}
+    explicit Presenter(MotionWorld& w) : m_world(w) {}
     Choice ShowErrorWindow(std::string_view message, bool canIgnore) override {
         m_world.errors.emplace_back(message);
         return canIgnore ? Choice::Ignore : Choice::Abort;
@@ -37,10 +37,10 @@ public:
     void EndGame() override {}
 
 private:
-    RuntimeWorld& m_world;
+    MotionWorld& m_world;
 };
 
-RuntimeWorld::RuntimeWorld() : m_presenter(std::make_unique<Presenter>(*this)) {
+MotionWorld::MotionWorld() : m_presenter(std::make_unique<Presenter>(*this)) {
     HostUnits units;
     AddRuntimeUnits(units);
     RegisterBuiltinUnits(engine, units);
@@ -49,12 +49,12 @@ RuntimeWorld::RuntimeWorld() : m_presenter(std::make_unique<Presenter>(*this)) {
     g_world = this;
 }
 
-RuntimeWorld::~RuntimeWorld() {
+MotionWorld::~MotionWorld() {
     rt.reset();
     g_world = nullptr;
 }
 
-std::int32_t RuntimeWorld::Sprite(const std::vector<Picture>& frames, int xOrigin, int yOrigin,
+std::int32_t MotionWorld::Sprite(const std::vector<Picture>& frames, int xOrigin, int yOrigin,
                                   bool separate) {
     auto sprite = std::make_unique<CSprite>();
     for (const Picture& rows : frames) {
@@ -77,7 +77,7 @@ std::int32_t RuntimeWorld::Sprite(const std::vector<Picture>& frames, int xOrigi
     return game.sprites.Append("spr" + std::to_string(game.sprites.Count()), std::move(sprite));
 }
 
-std::int32_t RuntimeWorld::Object(std::int32_t sprite, bool solid, std::int32_t parent) {
+std::int32_t MotionWorld::Object(std::int32_t sprite, bool solid, std::int32_t parent) {
     auto obj = std::make_unique<CObject>();
     obj->spriteIndex = sprite;
     obj->solid = solid;
@@ -85,7 +85,7 @@ std::int32_t RuntimeWorld::Object(std::int32_t sprite, bool solid, std::int32_t 
     return game.objects.Append("obj" + std::to_string(game.objects.Count()), std::move(obj));
 }
 
-std::int32_t RuntimeWorld::Path(const std::vector<RPathPoint>& points, bool closed) {
+std::int32_t MotionWorld::Path(const std::vector<RPathPoint>& points, bool closed) {
     auto path = std::make_unique<CPath>();
     path->closed = closed;
     path->points = points;
@@ -93,11 +93,11 @@ std::int32_t RuntimeWorld::Path(const std::vector<RPathPoint>& points, bool clos
     return game.paths.Append("pth" + std::to_string(game.paths.Count()), std::move(path));
 }
 
-void RuntimeWorld::On(std::int32_t obj, int kind, int number, const std::string& code) {
+void MotionWorld::On(std::int32_t obj, int kind, int number, const std::string& code) {
     game.objects.Get(obj)->GetOrCreateEvent(kind, number)->actions.push_back(fixture::CodeAction(code));
 }
 
-void RuntimeWorld::Start(int width, int height) {
+void MotionWorld::Start(int width, int height) {
     rt = std::make_unique<GameRuntime>(game, engine);
     CRoom templ;
     templ.width = width;
@@ -116,11 +116,11 @@ void RuntimeWorld::Start(int width, int height) {
     rt->BuildEventLists();
 }
 
-CInstance& RuntimeWorld::Add(std::int32_t obj, double x, double y) {
+CInstance& MotionWorld::Add(std::int32_t obj, double x, double y) {
     return *rt->AddInstance(obj, x, y);
 }
 
-double RuntimeWorld::Call(CInstance& self, std::string_view expression, CInstance* other) {
+double MotionWorld::Call(CInstance& self, std::string_view expression, CInstance* other) {
     CCode code(expression, true);
     Value result;
     if (!code.Compile(engine) || !engine.Execute(code, &self, other ? other : &self, result))
