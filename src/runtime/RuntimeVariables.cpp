@@ -89,25 +89,31 @@ template <auto Field> bool RoomSet(ScriptEngine& engine, ScriptInstance&, std::i
     return true;
 }
 
-template <auto Field> void LayerGet(ScriptEngine& engine, ScriptInstance&, std::int32_t i, Value& out) {
+// One element of the room's layers or views; an index outside them is element 0.
+template <auto Array, auto Field>
+void ElementGet(ScriptEngine& engine, ScriptInstance&, std::int32_t i, Value& out) {
     const CRunRoom* r = RoomOf(engine);
-    out = r ? Load(r->room.backgrounds[Slot(i, limits::kRoomLayers)].*Field) : Value();
+    if (!r) {
+        out = Value();
+        return;
+    }
+    const auto& elements = r->room.*Array;
+    out = Load(elements[Slot(i, static_cast<int>(elements.size()))].*Field);
 }
 
-template <auto Field> bool LayerSet(ScriptEngine& engine, ScriptInstance&, std::int32_t i, const Value& v) {
-    if (CRunRoom* r = RoomOf(engine)) Store(r->room.backgrounds[Slot(i, limits::kRoomLayers)].*Field, v);
+template <auto Array, auto Field>
+bool ElementSet(ScriptEngine& engine, ScriptInstance&, std::int32_t i, const Value& v) {
+    if (CRunRoom* r = RoomOf(engine)) {
+        auto& elements = r->room.*Array;
+        Store(elements[Slot(i, static_cast<int>(elements.size()))].*Field, v);
+    }
     return true;
 }
 
-template <auto Field> void ViewGet(ScriptEngine& engine, ScriptInstance&, std::int32_t i, Value& out) {
-    const CRunRoom* r = RoomOf(engine);
-    out = r ? Load(r->room.views[Slot(i, limits::kRoomViews)].*Field) : Value();
-}
-
-template <auto Field> bool ViewSet(ScriptEngine& engine, ScriptInstance&, std::int32_t i, const Value& v) {
-    if (CRunRoom* r = RoomOf(engine)) Store(r->room.views[Slot(i, limits::kRoomViews)].*Field, v);
-    return true;
-}
+template <auto Field> constexpr BuiltinGetter LayerGet = ElementGet<&CRoom::backgrounds, Field>;
+template <auto Field> constexpr BuiltinSetter LayerSet = ElementSet<&CRoom::backgrounds, Field>;
+template <auto Field> constexpr BuiltinGetter ViewGet = ElementGet<&CRoom::views, Field>;
+template <auto Field> constexpr BuiltinSetter ViewSet = ElementSet<&CRoom::views, Field>;
 
 template <auto Field> void EventGet(ScriptEngine& engine, ScriptInstance&, std::int32_t, Value& out) {
     const GameRuntime* rt = RuntimeOf(engine);

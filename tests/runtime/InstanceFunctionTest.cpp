@@ -146,6 +146,13 @@ TEST(InstanceFunctions, CreateCopyChangeAndDestroy) {
     EXPECT_EQ(g.rt->lastInstanceId, 100006);
     EXPECT_EQ(g.Run("instance_change(7, true)", s),
               " ! " + std::string(msg::kChangingToNonExistingObject) + "7");
+
+    // An instance of an object that does not exist (a deleted one) is in the room's list only.
+    CInstance& orphan = g.Add(9);
+    EXPECT_EQ(g.Run("i = instance_copy(true); trace(i, instance_find(all, instance_number(all) - 1), "
+                    "instance_number(9), instance_exists(i))",
+                    orphan),
+              "100008,100008,0,1");
 }
 
 TEST(InstanceFunctions, SpriteChangeKeepsTheFrameOnlyWhenTheNewSpriteHasIt) {
