@@ -57,7 +57,7 @@ public:
     CInstance& Add(std::int32_t object, double x = 0, double y = 0);
     CInstance* Create(std::int32_t object, double x = 0, double y = 0);
     // Runs a program for self (and other); returns the trace it made followed by " ! " and every
-    // error message shown meanwhile.
+    // error message shown meanwhile (an interpreter error without the place it points at).
     std::string Run(const std::string& program, CInstance& self);
     std::string Run(const std::string& program, CInstance& self, CInstance& other);
     // The value of an expression for self, as trace shows it; errors as in Run.
