@@ -10,5 +10,8 @@ inline constexpr std::string_view kCompilationErrorLibraryInit = "COMPILATION ER
 inline constexpr std::string_view kCreatingNonExistingObject = "Creating instance for non-existing object: ";
 inline constexpr std::string_view kChangingToNonExistingObject = "Asking to change into non-existing object: ";
 inline constexpr std::string_view kInstanceIdsUsedUp = "No more instance ids: the game has created too many instances.";
+inline constexpr std::string_view kSettingNonExistingSprite = "Setting instance to non-existing sprite: ";
+inline constexpr std::string_view kUnexistingRoom = "Unexisting room number: "; // + number
+inline constexpr std::string_view kRoomSpeedTooLow = "Trying to set the room speed to a value <= 0.";
 
 } // namespace velto::msg

@@ -32,8 +32,10 @@ TEST(ShellUnitsTest, FileUnitTakesItsPlaceInTheOrder) {
         "ini_write_real ini_key_exists ini_section_exists ini_key_delete ini_section_delete disk_free "
         "disk_size";
 
+    HostUnits withoutFiles = ShellHostUnits();
+    withoutFiles.fileFunctions = nullptr;
     ScriptEngine without;
-    RegisterBuiltinUnits(without);
+    RegisterBuiltinUnits(without, withoutFiles);
     ScriptEngine with;
     RegisterBuiltinUnits(with, ShellHostUnits());
 
