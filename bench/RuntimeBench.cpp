@@ -89,6 +89,18 @@ std::int32_t AddObject(CGameData& game, std::int32_t sprite, bool solid) {
     return game.objects.Append("obj" + std::to_string(game.objects.Count()), std::move(obj));
 }
 
+// Counts the errors the game code reports; a benchmark whose code fails measures nothing.
+class CountingPresenter final : public ErrorPresenter {
+public:
+    Choice ShowErrorWindow(std::string_view message, bool canIgnore) override {
+        if (++count == 1) std::printf("  error: %.*s\n", static_cast<int>(message.size()), message.data());
+        return canIgnore ? Choice::Ignore : Choice::Abort;
+    }
+    void AppendToLog(std::string_view, bool) override {}
+    void EndGame() override {}
+    int count = 0;
+};
+
 struct Timing {
     double events = 0, motion = 0, collisions = 0;
     double Total() const { return events + motion + collisions; }
@@ -126,6 +138,8 @@ Timing Run(int movers, const Options& options) {
     HostUnits units;
     AddRuntimeUnits(units);
     RegisterBuiltinUnits(engine, units);
+    CountingPresenter presenter;
+    engine.errors.presenter = &presenter;
     GameRuntime rt(game, engine);
     // About 400 square pixels per mover, so that the crowd is as dense at every size.
     const int side = static_cast<int>(std::sqrt(400.0 * movers));
@@ -184,8 +198,7 @@ Timing Run(int movers, const Options& options) {
         t.motion += t2 - t1;
         t.collisions += t3 - t2;
     }
-    if (engine.errors.RecordedMessage().size())
-        std::printf("  error: %s\n", engine.errors.RecordedMessage().c_str());
+    if (presenter.count) std::printf("  %d errors\n", presenter.count);
     t.events /= options.steps;
     t.motion /= options.steps;
     t.collisions /= options.steps;
