@@ -1,5 +1,6 @@
 #include "shell/ShellUnits.h"
 
+#include "runtime/RuntimeUnits.h"
 #include "script/ScriptEngine.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,11 @@ TEST(ShellUnitsTest, FileUnitTakesItsPlaceInTheOrder) {
         "ini_write_real ini_key_exists ini_section_exists ini_key_delete ini_section_delete disk_free "
         "disk_size";
 
+    // The same units without the file unit.
+    HostUnits others;
+    AddRuntimeUnits(others);
     ScriptEngine without;
-    RegisterBuiltinUnits(without);
+    RegisterBuiltinUnits(without, others);
     ScriptEngine with;
     RegisterBuiltinUnits(with, ShellHostUnits());
 
