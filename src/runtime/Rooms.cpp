@@ -85,8 +85,9 @@ void StartGame(GameRuntime& rt) {
     rt.transitionKind = 0;
     GameRandom().SetSeed(rt.options.seed ? *rt.options.seed : engine.services->ClockSeed());
     RunLibraryInitCode(rt);
-    if (!rt.scriptHost.InitExtensions()) {
-        // Without its packages the game cannot run: it ends before its first room.
+    // Library code that does not compile, or packages that do not start, end the game before
+    // its first room.
+    if (engine.errors.Aborting() || !rt.scriptHost.InitExtensions()) {
         rt.pendingChange = kChangeEndAfterError;
         return;
     }
@@ -110,7 +111,8 @@ void EndGame(GameRuntime& rt) {
 
 void StartRoom(GameRuntime& rt, std::int32_t index, bool gameStart) {
     const CRoom* templ = rt.game.rooms.Get(index);
-    rt.pendingChange = kNoChange;
+    // Once a fatal error has ended the game nothing more runs.
+    rt.pendingChange = rt.engine.errors.Aborting() ? kChangeEndAfterError : kNoChange;
     rt.input.ClearAll();
     if (!templ) return;
     const auto slot = static_cast<std::size_t>(index);

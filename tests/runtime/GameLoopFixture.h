@@ -9,7 +9,8 @@
 //   tkey(code, down)                a key goes down (1) or up (0)
 //   tclock()                        the main loop's clock
 //   tclear_moment(timeline, step)   removes a moment of a time line
-// show_debug_message lines are collected in `out`; errors in `presenter`.
+// show_debug_message lines are collected in `debug`, errors in `presenter` and message boxes in
+// `boxes`.
 
 #include "data/GameData.h"
 #include "platform/Platform.h"
@@ -136,6 +137,8 @@ public:
     ScriptEngine engine;
     LoopPresenter presenter;
     DebugLines debug;
+    // Texts of plain message boxes.
+    std::vector<std::string> boxes;
     std::unique_ptr<GameRuntime> rt;
 
     GameLoop() {
@@ -168,10 +171,14 @@ public:
         auto room = std::make_unique<CRoom>();
         room->creationCode = code;
         for (int o : objects) room->instances.push_back({0, 0, o, ++game.lastInstanceId, ""});
+        m_rooms.push_back(room.get());
         const int index = game.rooms.Append(name, std::move(room));
         game.roomOrder.push_back(index);
         return index;
     }
+    // The template of a room made by Room(), in the order made.
+    CRoom& RoomAt(int made) { return *m_rooms.at(static_cast<std::size_t>(made)); }
+
     int TimeLine(const std::string& name, const std::vector<std::pair<int, std::string>>& moments) {
         auto tl = std::make_unique<CTimeLine>();
         for (const auto& [step, code] : moments)
@@ -179,11 +186,14 @@ public:
         return game.timelines.Append(name, std::move(tl));
     }
 
-    // Creates the runtime and prepares the game; false when a step failed.
+    // Creates the runtime (unless made already) and prepares the game; false when a step
+    // failed.
     bool Prepare() {
-        rt = std::make_unique<GameRuntime>(game, engine);
+        if (!rt) rt = std::make_unique<GameRuntime>(game, engine);
         presenter.rt = rt.get();
         rt->options.fast = true;
+        rt->scriptHost.showMessage = [this](std::string_view text) { boxes.emplace_back(text); };
+        m_prepared = true;
         AddGameScripts(*rt);
         return PrepareExtensionPackages(*rt) && DefineConstants(*rt) && PrepareTriggers(*rt) &&
                CompileScripts(*rt) && CompileTimeLineActions(*rt) && CompileObjectActions(*rt);
@@ -191,7 +201,7 @@ public:
 
     // Prepares and plays the game for at most `steps` steps; the debug lines, space separated.
     std::string Play(std::int64_t steps) {
-        if (!rt && !Prepare()) return "<not prepared>";
+        if (!m_prepared && !Prepare()) return "<not prepared>";
         rt->options.stepLimit = steps;
         RunGame(*rt);
         return Out();
@@ -202,6 +212,10 @@ public:
         for (const std::string& line : debug.lines) text += (text.empty() ? "" : " ") + line;
         return text;
     }
+
+private:
+    std::vector<CRoom*> m_rooms;
+    bool m_prepared = false;
 };
 
 } // namespace velto::test

@@ -117,7 +117,7 @@ TEST(MainLoop, OutsideAndBoundaryEvents) {
     g.Event(a, ev_other, ev_outside_view0 + 1, Log("outside view 1"));
     g.Event(a, ev_other, ev_boundary_view0, Log("boundary view 0"));
     const int r = g.Room("rm", {a});
-    CRoom& room = *g.game.rooms.Get(r);
+    CRoom& room = g.RoomAt(r);
     room.enableViews = true;
     room.views[0].visible = true; // 0..640: the instance leaves it in the first step
     room.views[1].visible = true;
@@ -151,7 +151,7 @@ TEST(MainLoop, StepsFollowTheRoomSpeed) {
     const int a = g.Object("obj_a");
     g.Event(a, ev_step, ev_step_begin, "show_debug_message(tclock());");
     const int r = g.Room("rm", {a});
-    g.game.rooms.Get(r)->speed = 30;
+    g.RoomAt(r).speed = 30;
     ASSERT_TRUE(g.Prepare());
     g.rt->options.fast = false;
     g.rt->platform = platform.get();
@@ -168,7 +168,7 @@ TEST(MainLoop, FastRunsKeepTheGamesTimeAndARoomSpeedBelowOneIsOne) {
     const int a = g.Object("obj_a");
     g.Event(a, ev_step, ev_step_begin, "show_debug_message(tclock());");
     const int r = g.Room("rm", {a});
-    g.game.rooms.Get(r)->speed = 0;
+    g.RoomAt(r).speed = 0;
     EXPECT_EQ(g.Play(3), "0 1000000 2000000");
     EXPECT_EQ(g.rt->currentRoom, nullptr);
     EXPECT_EQ(g.rt->runtimeRooms.size(), 0u);
@@ -180,7 +180,7 @@ TEST(MainLoop, SleepWaitsWithoutLosingTheStep) {
     const int a = g.Object("obj_a");
     g.Event(a, ev_step, ev_step_begin, "show_debug_message(tclock()); sleep(50);");
     const int r = g.Room("rm", {a});
-    g.game.rooms.Get(r)->speed = 10;
+    g.RoomAt(r).speed = 10;
     ASSERT_TRUE(g.Prepare());
     g.rt->options.fast = false;
     g.rt->platform = platform.get();
