@@ -55,8 +55,7 @@ bool ActionRunner::PrepareAction(CAction& action) {
         p->kind = kActionNormal;
         p->argumentCount = 0;
     }
-    const bool runsCode = action.executeType == kExecuteCode || action.kind == kActionVariable;
-    if (runsCode) {
+    if (action.executeType == kExecuteCode) {
         p->code = std::make_unique<CCode>(codeText, false);
         engine.errors.ClearRecorded();
         if (!p->code->Compile(engine)) {

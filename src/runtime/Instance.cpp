@@ -57,7 +57,7 @@ const CObject* CInstance::ObjectRecord() const {
 
 void CInstance::SetSprite(std::int32_t s) {
     sprite_index = s;
-    const CSprite* sprite = game ? game->sprites.Get(s) : nullptr;
+    const CSprite* sprite = Sprite();
     const int n = sprite ? sprite->Count() : 0;
     if (std::floor(image_index) >= n) image_index = 0;
     UpdateBoundingBox();
@@ -143,33 +143,37 @@ void CInstance::FromComponents() {
     speed = SnapNearInteger(std::sqrt(hspeed * hspeed + vspeed * vspeed));
 }
 
+const CSprite* CInstance::Sprite() const {
+    return game ? game->sprites.Get(sprite_index) : nullptr;
+}
+
 const CSprite* CInstance::MaskSprite() const {
     if (!game) return nullptr;
     return game->sprites.Get(mask_index >= 0 ? mask_index : sprite_index);
 }
 
 int CInstance::ImageNumber() const {
-    const CSprite* s = game ? game->sprites.Get(sprite_index) : nullptr;
+    const CSprite* s = Sprite();
     return s ? s->Count() : 0;
 }
 
 double CInstance::SpriteWidth() const {
-    const CSprite* s = game ? game->sprites.Get(sprite_index) : nullptr;
+    const CSprite* s = Sprite();
     return s ? s->Width() * image_xscale : 0;
 }
 
 double CInstance::SpriteHeight() const {
-    const CSprite* s = game ? game->sprites.Get(sprite_index) : nullptr;
+    const CSprite* s = Sprite();
     return s ? s->Height() * image_yscale : 0;
 }
 
 double CInstance::SpriteXOffset() const {
-    const CSprite* s = game ? game->sprites.Get(sprite_index) : nullptr;
+    const CSprite* s = Sprite();
     return s ? s->xOrigin * image_xscale : 0;
 }
 
 double CInstance::SpriteYOffset() const {
-    const CSprite* s = game ? game->sprites.Get(sprite_index) : nullptr;
+    const CSprite* s = Sprite();
     return s ? s->yOrigin * image_yscale : 0;
 }
 

@@ -105,6 +105,8 @@ public:
         if (i >= 0 && i < kAlarmCount) alarm[static_cast<std::size_t>(i)] = v;
     }
 
+    // The sprite sprite_index names, or null.
+    const CSprite* Sprite() const;
     // The sprite whose mask gives the collision shape (mask_index, else sprite_index), or null.
     const CSprite* MaskSprite() const;
     // The instance has a sprite or a mask that exists.

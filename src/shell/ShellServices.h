@@ -3,8 +3,10 @@
 // folders, the modes and the clipboard of the platform.
 
 #include "script/BuiltinServices.h"
+#include "shell/IncludedFiles.h"
 
 #include <string>
+#include <vector>
 
 namespace velto {
 
@@ -19,6 +21,10 @@ public:
     bool debugMode = false;
     std::string programDirectory;
     std::string tempDirectory;
+    // The game's included files (none outside a game).
+    CIncludedFileList* includedFiles = nullptr;
+    // The game's command-line parameters as given (UTF-8): [0] is the game file's path.
+    std::vector<std::string> parameters;
 
     std::int32_t GameId() const override { return gameId; }
     bool SecureMode() const override { return secureMode; }
@@ -30,6 +36,8 @@ public:
     bool ClipboardHasText() override;
     std::string ClipboardText() override;
     void SetClipboardText(std::string_view text) override;
+
+    int Codepage() const { return m_codepage; }
 
 private:
     Platform& m_platform;

@@ -2,6 +2,7 @@
 
 #include "shell/FileFunctions.h"
 #include "shell/IniFunctions.h"
+#include "shell/ProgramFunctions.h"
 #include "shell/RegistryFunctions.h"
 
 #include "runtime/RuntimeUnits.h"
@@ -13,7 +14,7 @@ namespace velto {
 void RegisterFileUnit(ScriptEngine& engine) {
     FunctionRegistry& functions = engine.functions;
     functions.Register(FileFunctionRows());
-    //   export_include_file .. environment_get_variable
+    functions.Register(ProgramFunctionRows());
     functions.Register(RegistryFunctionRows());
     functions.Register(IniFunctionRows());
     functions.Register(DiskFunctionRows());

@@ -11,8 +11,7 @@ namespace velto {
 namespace {
 
 // The unit of files, registry and INI comes after the math functions and before the date
-// functions, its functions in this order (the functions of included files, programs and
-// parameters are still to come in their places).
+// functions, its functions in this order.
 TEST(ShellUnitsTest, FileUnitTakesItsPlaceInTheOrder) {
     const std::string expected =
         "file_bin_open file_bin_rewrite file_bin_close file_bin_position file_bin_size file_bin_seek "
@@ -25,6 +24,8 @@ TEST(ShellUnitsTest, FileUnitTakesItsPlaceInTheOrder) {
         "file_write_string file_write_real file_writeln file_exists file_delete file_rename file_copy "
         "directory_exists directory_create file_find_first file_find_next file_find_close file_attributes "
         "filename_name filename_path filename_dir filename_drive filename_ext filename_change_ext "
+        "export_include_file export_include_file_location discard_include_file execute_program "
+        "execute_shell parameter_count parameter_string environment_get_variable "
         "registry_write_string registry_write_real registry_read_string registry_read_real registry_exists "
         "registry_write_string_ext registry_write_real_ext registry_read_string_ext registry_read_real_ext "
         "registry_exists_ext registry_set_root ini_open ini_close ini_read_string ini_read_real "
