@@ -38,7 +38,8 @@ void RegisterBuiltinUnits(ScriptEngine& engine, const HostUnits& host) {
     engine.functions.Register(ScriptFunctionRows());
     //   resources: paths, time lines, objects, rooms; particles and effects
     engine.functions.Register(DataStructureFunctionRows());
-    //   sound, music and CD; 3D
+    if (host.registerSound) host.registerSound(engine.functions); // sound, music and CD
+    //   3D
 }
 
 } // namespace velto

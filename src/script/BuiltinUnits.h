@@ -12,6 +12,8 @@ class ScriptEngine;
 struct HostUnits {
     // Files, registry and INI.
     void (*registerFiles)(FunctionRegistry& functions) = nullptr;
+    // Sound, music and CD.
+    void (*registerSound)(FunctionRegistry& functions) = nullptr;
 };
 
 // Registers every built-in unit with the engine; call once, right after constructing it.

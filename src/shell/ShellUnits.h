@@ -2,6 +2,7 @@
 // The built-in function units that need the host system, for RegisterBuiltinUnits.
 
 #include "script/BuiltinUnits.h"
+#include "sound/Function_Sound.h"
 
 namespace velto {
 
@@ -11,7 +12,7 @@ class FunctionRegistry;
 void RegisterFileUnit(FunctionRegistry& functions);
 
 inline HostUnits ShellHostUnits() {
-    return HostUnits{RegisterFileUnit};
+    return HostUnits{RegisterFileUnit, RegisterSoundUnit};
 }
 
 } // namespace velto
