@@ -1,5 +1,5 @@
 #pragma once
-// The audio output: voices that play 16-bit chunks queued one after another, mixed by the
+// The audio output: voices that play chunks of samples queued one after another, mixed by the
 // device with a gain per voice, either straight to the left and right outputs or placed in
 // 3D space around a listener at the origin.
 //
@@ -41,8 +41,8 @@ public:
     virtual void DestroyVoice(Voice voice) = 0;
 
     // Appends a chunk of frames at the given sample rate (two samples per frame for a stereo
-    // voice, one for a spatial voice). False when the chunk cannot be taken.
-    virtual bool Queue(Voice voice, std::span<const std::int16_t> samples, int sampleRate) = 0;
+    // voice, one for a spatial voice; full scale is 1.0). False when the chunk cannot be taken.
+    virtual bool Queue(Voice voice, std::span<const float> samples, int sampleRate) = 0;
     // How many of the queued chunks have played to their end since the last call.
     virtual int TakePlayed(Voice voice) = 0;
     // Starts playing what is queued; a voice that ran dry starts again with its new chunks.

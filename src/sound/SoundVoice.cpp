@@ -112,15 +112,20 @@ bool CSoundVoice::QueueChunk(const RAudioPath& path) {
     // on both sides), a spatial voice the average of all.
     const int source = m_stream->Channels();
     m_out.resize(std::size_t(frames) * m_channels);
-    for (int i = 0; i < frames; ++i) {
-        const float* in = &m_in[std::size_t(i) * source];
-        if (m_channels == 2) {
-            m_out[2 * i] = in[0];
-            m_out[2 * i + 1] = source > 1 ? in[1] : in[0];
-        } else {
+    const float* in = m_in.data();
+    if (m_channels == 1) {
+        const float scale = 1.0f / float(source);
+        for (int i = 0; i < frames; ++i, in += source) {
             float sum = 0;
             for (int c = 0; c < source; ++c) sum += in[c];
-            m_out[i] = sum / source;
+            m_out[i] = sum * scale;
+        }
+    } else if (source == 1) {
+        for (int i = 0; i < frames; ++i) m_out[2 * i] = m_out[2 * i + 1] = in[i];
+    } else {
+        for (int i = 0; i < frames; ++i, in += source) {
+            m_out[2 * i] = in[0];
+            m_out[2 * i + 1] = in[1];
         }
     }
     m_rack.Process(m_out.data(), frames);
@@ -131,16 +136,13 @@ bool CSoundVoice::QueueChunk(const RAudioPath& path) {
             m_out[2 * i + 1] *= g.right;
         }
     }
-
-    float peak = 0;
-    m_pcm.resize(m_out.size());
-    for (std::size_t i = 0; i < m_out.size(); ++i) {
-        const float v = std::clamp(m_out[i], -1.0f, 1.0f);
-        peak = std::max(peak, std::abs(v));
-        m_pcm[i] = static_cast<std::int16_t>(std::lrint(v * 32767.0f));
+    // Only the ringing of effects after the recording needs to know when all is quiet.
+    if (m_recordingOver && !m_rack.Empty()) {
+        float peak = 0;
+        for (float v : m_out) peak = std::max(peak, std::abs(v));
+        m_quietChunks = peak < kQuietPeak ? m_quietChunks + 1 : 0;
     }
-    m_quietChunks = peak < kQuietPeak ? m_quietChunks + 1 : 0;
-    if (!m_device.Queue(m_voice, m_pcm, m_stream->SampleRate())) {
+    if (!m_device.Queue(m_voice, m_out, m_stream->SampleRate())) {
         m_allQueued = true;
         return false;
     }

@@ -72,7 +72,6 @@ private:
     std::deque<bool> m_queued; // per queued chunk: it holds recording, not just a tail
     float m_gain = -1;
     std::vector<float> m_in, m_out;
-    std::vector<std::int16_t> m_pcm;
 };
 
 } // namespace velto

@@ -13,87 +13,11 @@
 namespace velto::test {
 namespace {
 
-void Put16(std::vector<std::uint8_t>& out, int v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-void PutTag(std::vector<std::uint8_t>& out, std::string_view tag) {
-    for (char c : tag) out.push_back(static_cast<std::uint8_t>(c));
-}
-
 std::size_t FrameAt(double ms) {
     return static_cast<std::size_t>(std::max(0.0, ms) * kRate / 1000);
 }
 
 } // namespace
-
-std::vector<std::uint8_t> WavFile(const std::vector<float>& samples, int channels, int rate) {
-    std::vector<std::uint8_t> out;
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    PutTag(out, "RIFF");
-    Put32(out, 36 + dataBytes);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1); // PCM
-    Put16(out, channels);
-    Put32(out, static_cast<std::uint32_t>(rate));
-    Put32(out, static_cast<std::uint32_t>(rate * channels * 2));
-    Put16(out, channels * 2);
-    Put16(out, 16);
-    PutTag(out, "data");
-    Put32(out, dataBytes);
-    for (float s : samples) Put16(out, static_cast<int>(std::lrint(std::clamp(s, -1.0f, 1.0f) * 32767)));
-    return out;
-}
-
-std::vector<std::uint8_t> SineWav(double hz, double seconds, double amplitude, int channels) {
-    const auto frames = static_cast<std::size_t>(seconds * kRate);
-    std::vector<float> samples;
-    for (std::size_t i = 0; i < frames; ++i) {
-        const auto v = static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * hz * double(i) / kRate));
-        for (int c = 0; c < channels; ++c) samples.push_back(v);
-    }
-    return WavFile(samples, channels);
-}
-
-std::vector<std::uint8_t> ClickWav(double seconds) {
-    std::vector<float> samples(static_cast<std::size_t>(seconds * kRate), 0.0f);
-    for (std::size_t i = 0; i < 80 && i < samples.size(); ++i)
-        samples[i] = static_cast<float>(0.8 * std::sin(2 * std::numbers::pi * 2205 * double(i) / kRate));
-    return WavFile(samples);
-}
-
-std::vector<std::uint8_t> MidiFile(const std::vector<int>& notes, int quarters) {
-    constexpr int kDivision = 96;
-    std::vector<std::uint8_t> track = {0x00, 0xC0, 0x00}; // piano
-    for (int note : notes) {
-        const auto n = static_cast<std::uint8_t>(note);
-        track.insert(track.end(), {0x00, 0x90, n, 100});
-        // The note's length as a variable-length delta time.
-        const int ticks = kDivision * quarters;
-        if (ticks >= 128) track.push_back(static_cast<std::uint8_t>(0x80 | (ticks >> 7)));
-        track.insert(track.end(), {static_cast<std::uint8_t>(ticks & 0x7F), 0x80, n, 0});
-    }
-    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-    std::vector<std::uint8_t> out;
-    PutTag(out, "MThd");
-    PutBig32(out, 6);
-    out.insert(out.end(), {0, 0, 0, 1, 0, kDivision});
-    PutTag(out, "MTrk");
-    PutBig32(out, static_cast<std::uint32_t>(track.size()));
-    out.insert(out.end(), track.begin(), track.end());
-    return out;
-}
 
 double Rendered::Rms(int channel, double fromMs, double toMs) const {
     double sum = 0;

@@ -7,6 +7,7 @@
 #include "data/Sound.h"
 #include "script/ScriptEngine.h"
 #include "sound/SoundSystem.h"
+#include "support/SoundFiles.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +20,10 @@
 namespace velto::test {
 
 inline constexpr int kRate = SoundSystem::kLoopbackRate;
-
-// ---- sound files ------------------------------------------------------------------------------
-
-// A 16-bit PCM WAV file of the interleaved samples (full scale 1.0).
-std::vector<std::uint8_t> WavFile(const std::vector<float>& samples, int channels = 1, int rate = kRate);
-// A sine of the frequency and amplitude, every channel alike.
-std::vector<std::uint8_t> SineWav(double hz, double seconds, double amplitude = 0.5, int channels = 1);
-// A short burst of a 2205 Hz sine (about 2 ms long) at the start, then silence.
-std::vector<std::uint8_t> ClickWav(double seconds);
-
-// A format-0 MIDI file playing the notes one after another on a piano, each held for
-// quarter notes at 120 beats per minute.
-std::vector<std::uint8_t> MidiFile(const std::vector<int>& notes, int quarters = 1);
+using testing::ClickWav;
+using testing::MidiFile;
+using testing::SineWav;
+using testing::WavFile;
 
 // ---- measurements -----------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <unordered_map>
@@ -40,6 +41,7 @@ public:
         : m_device(device), m_context(context), m_rate(rate), m_render(render) {
         MakeCurrent();
         m_directChannels = alIsExtensionPresent("AL_SOFT_direct_channels");
+        m_floatBuffers = alIsExtensionPresent("AL_EXT_FLOAT32");
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
         // The listener stands at the origin looking along +z of the game's space, which is -z
         // of the library's right-handed space.
@@ -102,9 +104,21 @@ public:
         m_voices.erase(voice);
     }
 
-    bool Queue(Voice voice, std::span<const std::int16_t> samples, int sampleRate) override {
+    bool Queue(Voice voice, std::span<const float> samples, int sampleRate) override {
         VoiceState* v = Find(voice);
         if (!v || samples.empty() || sampleRate <= 0) return false;
+        // Without float buffers the library takes 16-bit samples.
+        const void* data = samples.data();
+        ALsizei bytes = static_cast<ALsizei>(samples.size_bytes());
+        if (!m_floatBuffers) {
+            m_pcm.resize(samples.size());
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                const float s = std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f;
+                m_pcm[i] = static_cast<std::int16_t>(s + (s < 0 ? -0.5f : 0.5f));
+            }
+            data = m_pcm.data();
+            bytes = static_cast<ALsizei>(m_pcm.size() * sizeof(std::int16_t));
+        }
         alGetError();
         ALuint buffer = 0;
         if (!m_freeBuffers.empty()) {
@@ -114,8 +128,9 @@ public:
             alGenBuffers(1, &buffer);
             if (alGetError() != AL_NO_ERROR) return false;
         }
-        alBufferData(buffer, v->spatial ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
-                     static_cast<ALsizei>(samples.size_bytes()), sampleRate);
+        const ALenum format = m_floatBuffers ? (v->spatial ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32)
+                                             : (v->spatial ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16);
+        alBufferData(buffer, format, data, bytes, sampleRate);
         alSourceQueueBuffers(v->source, 1, &buffer);
         if (alGetError() != AL_NO_ERROR) {
             m_freeBuffers.push_back(buffer);
@@ -221,6 +236,8 @@ private:
     int m_rate;
     LPALCRENDERSAMPLESSOFT m_render;
     bool m_directChannels = false;
+    bool m_floatBuffers = false;
+    std::vector<std::int16_t> m_pcm;
     std::unordered_map<Voice, VoiceState> m_voices;
     std::vector<ALuint> m_freeBuffers;
     Voice m_lastVoice = 0;
