@@ -163,7 +163,7 @@ void CCdAudio::CloseDoor() {
 
 std::string CCdAudio::Command(std::string_view command) {
     static constexpr std::array<std::string_view, 8> kVerbs = {"open", "close", "status", "set",
-                                                                "play", "seek",  "stop",   "pause"};
+                                                               "play", "seek",  "stop",   "pause"};
     std::istringstream words(Lower(command));
     std::string verb, device;
     words >> verb >> device;

@@ -24,7 +24,7 @@ public:
     int Track();
     int Length(); // milliseconds
     int TrackLength(int track);
-    int Position(); // milliseconds into the disc
+    int Position();      // milliseconds into the disc
     int TrackPosition(); // milliseconds into the current track
     void Play(int first, int last);
     void Stop();

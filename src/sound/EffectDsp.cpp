@@ -108,7 +108,8 @@ public:
     ModulatedDelay(const REffectParams& p, int rate, int channels, double maxDelayMs)
         : m_rate(rate), m_channels(channels) {
         // The delay sweeps up to twice its setting.
-        for (DelayLine& line : m_lines) line.Resize(static_cast<std::size_t>(MsToSamples(2 * maxDelayMs, rate)) + 4);
+        for (DelayLine& line : m_lines)
+            line.Resize(static_cast<std::size_t>(MsToSamples(2 * maxDelayMs, rate)) + 4);
         SetParams(p);
     }
     void SetParams(const REffectParams& params) override { m_p = std::get<RChorusParams>(params); }
@@ -152,7 +153,7 @@ public:
         const float wet = static_cast<float>(m_p.wetDry / 100), dry = 1 - wet;
         const float feedback = static_cast<float>(m_p.feedback / 100);
         const std::array<double, 2> delay = {std::round(MsToSamples(m_p.leftDelay, m_rate)),
-                                              std::round(MsToSamples(m_p.rightDelay, m_rate))};
+                                             std::round(MsToSamples(m_p.rightDelay, m_rate))};
         const bool cross = m_p.panDelay != 0 && m_channels == 2;
         for (int i = 0; i < frames; ++i) {
             float* frame = s + i * m_channels;
@@ -176,7 +177,9 @@ private:
 
 class Gargle final : public CEffectDsp {
 public:
-    Gargle(const REffectParams& p, int rate, int channels) : m_rate(rate), m_channels(channels) { SetParams(p); }
+    Gargle(const REffectParams& p, int rate, int channels) : m_rate(rate), m_channels(channels) {
+        SetParams(p);
+    }
     void SetParams(const REffectParams& params) override { m_p = std::get<RGargleParams>(params); }
     void Process(float* s, int frames) override {
         const double step = double(m_p.rate) / m_rate;
@@ -200,14 +203,17 @@ private:
 
 class Equalizer final : public CEffectDsp {
 public:
-    Equalizer(const REffectParams& p, int rate, int channels) : m_rate(rate), m_channels(channels) { SetParams(p); }
+    Equalizer(const REffectParams& p, int rate, int channels) : m_rate(rate), m_channels(channels) {
+        SetParams(p);
+    }
     void SetParams(const REffectParams& params) override {
         const auto& p = std::get<REqualizerParams>(params);
         SetPeaking(m_filter, p.center, p.bandwidth / 12, p.gain, m_rate);
     }
     void Process(float* s, int frames) override {
         for (int i = 0; i < frames; ++i)
-            for (int c = 0; c < m_channels; ++c) s[i * m_channels + c] = m_filter.Run(s[i * m_channels + c], c);
+            for (int c = 0; c < m_channels; ++c)
+                s[i * m_channels + c] = m_filter.Run(s[i * m_channels + c], c);
     }
 
 private:
@@ -358,15 +364,23 @@ private:
 
 std::unique_ptr<CEffectDsp> MakeEffectDsp(const REffectSlot& slot, int rate, int channels) {
     switch (slot.kind) {
-    case EffectKind::Chorus: return std::make_unique<ModulatedDelay>(slot.params, rate, channels, 20);
-    case EffectKind::Flanger: return std::make_unique<ModulatedDelay>(slot.params, rate, channels, 4);
-    case EffectKind::Echo: return std::make_unique<Echo>(slot.params, rate, channels);
-    case EffectKind::Gargle: return std::make_unique<Gargle>(slot.params, rate, channels);
-    case EffectKind::Equalizer: return std::make_unique<Equalizer>(slot.params, rate, channels);
+    case EffectKind::Chorus:
+        return std::make_unique<ModulatedDelay>(slot.params, rate, channels, 20);
+    case EffectKind::Flanger:
+        return std::make_unique<ModulatedDelay>(slot.params, rate, channels, 4);
+    case EffectKind::Echo:
+        return std::make_unique<Echo>(slot.params, rate, channels);
+    case EffectKind::Gargle:
+        return std::make_unique<Gargle>(slot.params, rate, channels);
+    case EffectKind::Equalizer:
+        return std::make_unique<Equalizer>(slot.params, rate, channels);
     case EffectKind::Reverb:
-    case EffectKind::EnvironmentReverb: return std::make_unique<Reverb>(slot.params, rate, channels);
-    case EffectKind::Compressor: return std::make_unique<Compressor>(slot.params, rate, channels);
-    case EffectKind::Distortion: return std::make_unique<Distortion>(slot.params, rate, channels);
+    case EffectKind::EnvironmentReverb:
+        return std::make_unique<Reverb>(slot.params, rate, channels);
+    case EffectKind::Compressor:
+        return std::make_unique<Compressor>(slot.params, rate, channels);
+    case EffectKind::Distortion:
+        return std::make_unique<Distortion>(slot.params, rate, channels);
     }
     return nullptr;
 }

@@ -13,7 +13,8 @@ void Put(double& field, std::span<const double> v, std::size_t i, double lo, dou
 
 // Whole-number parameters (wave forms, phases, switches) round to nearest, ties to even.
 void Put(int& field, std::span<const double> v, std::size_t i, int lo, int hi) {
-    if (i < v.size() && !std::isnan(v[i])) field = static_cast<int>(std::nearbyint(std::clamp(v[i], double(lo), double(hi))));
+    if (i < v.size() && !std::isnan(v[i]))
+        field = static_cast<int>(std::nearbyint(std::clamp(v[i], double(lo), double(hi))));
 }
 
 void PutModulatedDelay(RChorusParams& p, std::span<const double> v, double maxDelay) {
@@ -28,15 +29,24 @@ void PutModulatedDelay(RChorusParams& p, std::span<const double> v, double maxDe
 
 REffectParams DefaultParams(EffectKind kind) {
     switch (kind) {
-    case EffectKind::Chorus: return RChorusParams{};
-    case EffectKind::Echo: return REchoParams{};
-    case EffectKind::Flanger: return DefaultFlangerParams();
-    case EffectKind::Gargle: return RGargleParams{};
-    case EffectKind::Equalizer: return REqualizerParams{};
-    case EffectKind::Reverb: return RReverbParams{};
-    case EffectKind::Compressor: return RCompressorParams{};
-    case EffectKind::Distortion: return RDistortionParams{};
-    case EffectKind::EnvironmentReverb: return EnvironmentReverbParams();
+    case EffectKind::Chorus:
+        return RChorusParams{};
+    case EffectKind::Echo:
+        return REchoParams{};
+    case EffectKind::Flanger:
+        return DefaultFlangerParams();
+    case EffectKind::Gargle:
+        return RGargleParams{};
+    case EffectKind::Equalizer:
+        return REqualizerParams{};
+    case EffectKind::Reverb:
+        return RReverbParams{};
+    case EffectKind::Compressor:
+        return RCompressorParams{};
+    case EffectKind::Distortion:
+        return RDistortionParams{};
+    case EffectKind::EnvironmentReverb:
+        return EnvironmentReverbParams();
     }
     return RChorusParams{};
 }
@@ -84,12 +94,17 @@ std::vector<REffectSlot> BuildEffectChain(int bits) {
 }
 
 bool SetFirstEffect(std::vector<REffectSlot>& chain, EffectKind kind, std::span<const double> v) {
-    const auto slot = std::find_if(chain.begin(), chain.end(), [kind](const REffectSlot& s) { return s.kind == kind; });
+    const auto slot =
+        std::find_if(chain.begin(), chain.end(), [kind](const REffectSlot& s) { return s.kind == kind; });
     if (slot == chain.end()) return false;
     REffectParams& params = slot->params;
     switch (kind) {
-    case EffectKind::Chorus: PutModulatedDelay(std::get<RChorusParams>(params), v, 20); break;
-    case EffectKind::Flanger: PutModulatedDelay(std::get<RChorusParams>(params), v, 4); break;
+    case EffectKind::Chorus:
+        PutModulatedDelay(std::get<RChorusParams>(params), v, 20);
+        break;
+    case EffectKind::Flanger:
+        PutModulatedDelay(std::get<RChorusParams>(params), v, 4);
+        break;
     case EffectKind::Echo: {
         auto& p = std::get<REchoParams>(params);
         Put(p.wetDry, v, 0, 0, 100);
@@ -131,7 +146,8 @@ bool SetFirstEffect(std::vector<REffectSlot>& chain, EffectKind kind, std::span<
         break;
     }
     case EffectKind::Distortion:
-    case EffectKind::EnvironmentReverb: return false; // games cannot set these
+    case EffectKind::EnvironmentReverb:
+        return false; // games cannot set these
     }
     return true;
 }

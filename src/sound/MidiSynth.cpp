@@ -54,7 +54,8 @@ struct CMidiSynths::Pool {
             return s;
         }
         fluid_synth_t* s = new_fluid_synth(settings);
-        if (s && !soundFont.empty() && fluid_synth_sfload(s, soundFont.c_str(), 1) == FLUID_FAILED) soundFont.clear();
+        if (s && !soundFont.empty() && fluid_synth_sfload(s, soundFont.c_str(), 1) == FLUID_FAILED)
+            soundFont.clear();
         return s;
     }
 
@@ -81,8 +82,10 @@ public:
     MidiStream& operator=(const MidiStream&) = delete;
 
     bool Start(const SoundBytes& bytes, bool loop, double tempo) {
+        m_loop = loop;
         m_player = new_fluid_player(m_synth);
-        if (!m_player || fluid_player_add_mem(m_player, bytes->data(), bytes->size()) != FLUID_OK) return false;
+        if (!m_player || fluid_player_add_mem(m_player, bytes->data(), bytes->size()) != FLUID_OK)
+            return false;
         fluid_player_set_loop(m_player, loop ? -1 : 1);
         SetTempo(tempo);
         return fluid_player_play(m_player) == FLUID_OK;
@@ -95,7 +98,8 @@ public:
         if (m_over) return 0;
         fluid_synth_write_float(m_synth, frames, out, 0, 2, out, 1, 2);
         // The piece is over once its last tick has passed, although the player goes on
-        // counting for a while.
+        // counting for a while. A looping piece goes on for ever.
+        if (m_loop) return frames;
         const int total = fluid_player_get_total_ticks(m_player);
         if (fluid_player_get_status(m_player) != FLUID_PLAYER_PLAYING ||
             (total > 0 && fluid_player_get_current_tick(m_player) >= total)) {
@@ -109,9 +113,8 @@ public:
         if (frames <= 0 || m_tailFrames >= kMaxTailSeconds * m_pool->rate) return 0;
         fluid_synth_write_float(m_synth, frames, out, 0, 2, out, 1, 2);
         m_tailFrames += frames;
-        const float peak = std::abs(*std::max_element(out, out + 2 * frames, [](float a, float b) {
-            return std::abs(a) < std::abs(b);
-        }));
+        const float peak = std::abs(*std::max_element(
+            out, out + 2 * frames, [](float a, float b) { return std::abs(a) < std::abs(b); }));
         return peak < kQuiet ? 0 : frames;
     }
 
@@ -123,6 +126,7 @@ private:
     std::shared_ptr<CMidiSynths::Pool> m_pool;
     fluid_synth_t* m_synth;
     fluid_player_t* m_player = nullptr;
+    bool m_loop = false;
     bool m_over = false;
     double m_tailFrames = 0;
 };
@@ -143,6 +147,11 @@ CMidiSynths::CMidiSynths(int sampleRate, const std::string& soundFont) : m_pool(
 }
 
 CMidiSynths::~CMidiSynths() = default;
+
+void CMidiSynths::Warm() {
+    if (m_pool->settings && m_pool->idle.empty())
+        if (fluid_synth_t* s = m_pool->Take()) m_pool->idle.push_back(s);
+}
 
 bool CMidiSynths::HasSoundFont() const {
     return !m_pool->soundFont.empty();

@@ -22,6 +22,9 @@ public:
     CMidiSynths& operator=(const CMidiSynths&) = delete;
 
     bool HasSoundFont() const;
+    // Has a synthesizer ready (reading the soundfont takes a moment), so that the first
+    // piece starts at once.
+    void Warm();
     // A stream playing the MIDI file in bytes (which must have passed IsMidiFile) at the
     // tempo factor; null when no synthesizer can be made. A stream may outlive the pool.
     std::unique_ptr<CAudioStream> Open(SoundBytes bytes, bool loop, double tempo);

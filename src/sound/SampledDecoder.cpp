@@ -65,8 +65,8 @@ public:
     SampledStream& operator=(const SampledStream&) = delete;
 
     bool Usable() const {
-        return m_sf && m_info.channels >= 1 && m_info.channels <= kMaxChannels && m_info.samplerate >= kMinRate &&
-               m_info.samplerate <= kMaxRate;
+        return m_sf && m_info.channels >= 1 && m_info.channels <= kMaxChannels &&
+               m_info.samplerate >= kMinRate && m_info.samplerate <= kMaxRate;
     }
 
     int Channels() const override { return m_info.channels; }
@@ -76,7 +76,8 @@ public:
         int done = 0;
         bool rewound = false;
         while (done < frames && !m_over) {
-            const sf_count_t n = sf_readf_float(m_sf, out + std::size_t(done) * m_info.channels, frames - done);
+            const sf_count_t n =
+                sf_readf_float(m_sf, out + std::size_t(done) * m_info.channels, frames - done);
             if (n > 0) {
                 done += static_cast<int>(n);
                 rewound = false;

@@ -33,8 +33,12 @@ constexpr auto kFeederPeriod = std::chrono::milliseconds(10);
 class FlushDenormals {
 public:
 #if defined(__SSE__)
-    FlushDenormals() : m_saved(_mm_getcsr()) { _mm_setcsr(m_saved | 0x8040); }
-    ~FlushDenormals() { _mm_setcsr(m_saved); }
+    FlushDenormals() : m_saved(_mm_getcsr()) {
+        _mm_setcsr(m_saved | 0x8040);
+    }
+    ~FlushDenormals() {
+        _mm_setcsr(m_saved);
+    }
 
 private:
     unsigned m_saved;
@@ -75,10 +79,11 @@ struct SoundEngine::Sample {
 struct SoundEngine::MediaPlayer {
     std::string file; // the file it holds
     std::unique_ptr<CSoundVoice> voice;
-    RAudioPath path;  // straight to both sides, no effects
+    RAudioPath path; // straight to both sides, no effects
 };
 
-SoundEngine::SoundEngine() : m_media(std::make_unique<MediaPlayer>()), m_started(std::chrono::steady_clock::now()) {}
+SoundEngine::SoundEngine()
+    : m_media(std::make_unique<MediaPlayer>()), m_started(std::chrono::steady_clock::now()) {}
 
 SoundEngine::~SoundEngine() {
     Close();
@@ -134,8 +139,9 @@ SoundEngine::Sample& SoundEngine::CreateLocked(int kind, int& id) {
     return s;
 }
 
-bool SoundEngine::Decodable(const SoundBytes& bytes, bool& midi) const {
+bool SoundEngine::Decodable(const SoundBytes& bytes, bool& midi) {
     midi = IsMidiFile(*bytes);
+    if (midi && m_midi) m_midi->Warm();
     return midi || OpenSampledStream(bytes, false) != nullptr;
 }
 
@@ -214,8 +220,8 @@ SoundEngine::Sample* SoundEngine::Engine(int id) {
 
 // ---- playing ----------------------------------------------------------------------------------
 
-std::unique_ptr<CSoundVoice> SoundEngine::StartVoice(const SoundBytes& bytes, bool midi, bool loop, double tempo,
-                                                     const RAudioPath& path) {
+std::unique_ptr<CSoundVoice> SoundEngine::StartVoice(const SoundBytes& bytes, bool midi, bool loop,
+                                                     double tempo, const RAudioPath& path) {
     if (!m_device || !bytes) return nullptr;
     std::unique_ptr<CAudioStream> stream =
         midi ? (m_midi ? m_midi->Open(bytes, loop, tempo) : nullptr) : OpenSampledStream(bytes, loop);
@@ -292,7 +298,8 @@ bool SoundEngine::SamplePlaying(int id) {
     Sample* s = Find(id);
     if (!s) return false;
     if (s->kind == kKindMultimedia)
-        return !s->fileName.empty() && m_media->file == s->fileName && m_media->voice && m_media->voice->Playing();
+        return !s->fileName.empty() && m_media->file == s->fileName && m_media->voice &&
+               m_media->voice->Playing();
     return std::any_of(s->voices.begin(), s->voices.end(), [](auto& v) { return v->Playing(); });
 }
 
@@ -349,36 +356,45 @@ bool Finite(AudioVector v) {
 
 } // namespace
 
+SoundEngine::Sample* SoundEngine::Spatial(int id) {
+    Sample* s = Engine(id);
+    return s && s->path.spatial ? s : nullptr;
+}
+
+void SoundEngine::ApplyPlace(Sample& s) {
+    for (auto& v : s.voices) v->ApplyPlace(s.path);
+}
+
 void SoundEngine::SetSamplePosition(int id, AudioVector position) {
     std::lock_guard lock(m_mutex);
-    Sample* s = Engine(id);
-    if (!s || !s->path.spatial || !Finite(position)) return;
+    Sample* s = Spatial(id);
+    if (!s || !Finite(position)) return;
     s->path.position = position;
-    for (auto& v : s->voices) v->ApplyPlace(s->path);
+    ApplyPlace(*s);
 }
 
 void SoundEngine::SetSampleVelocity(int id, AudioVector velocity) {
     std::lock_guard lock(m_mutex);
-    Sample* s = Engine(id);
-    if (!s || !s->path.spatial || !Finite(velocity)) return;
+    Sample* s = Spatial(id);
+    if (!s || !Finite(velocity)) return;
     s->path.velocity = velocity;
-    for (auto& v : s->voices) v->ApplyPlace(s->path);
+    ApplyPlace(*s);
 }
 
 void SoundEngine::SetSampleDistance(int id, double minDistance, double maxDistance) {
     std::lock_guard lock(m_mutex);
-    Sample* s = Engine(id);
-    if (!s || !s->path.spatial || std::isnan(minDistance) || std::isnan(maxDistance)) return;
+    Sample* s = Spatial(id);
+    if (!s || std::isnan(minDistance) || std::isnan(maxDistance)) return;
     s->path.minDistance = static_cast<float>(std::clamp(minDistance, 0.0, 1e9));
     s->path.maxDistance = static_cast<float>(std::clamp(maxDistance, 0.0, 1e9));
-    for (auto& v : s->voices) v->ApplyPlace(s->path);
+    ApplyPlace(*s);
 }
 
 void SoundEngine::SetSampleCone(int id, AudioVector direction, double insideAngle, double outsideAngle,
                                 double outsideVolume) {
     std::lock_guard lock(m_mutex);
-    Sample* s = Engine(id);
-    if (!s || !s->path.spatial || !Finite(direction) || std::isnan(insideAngle) || std::isnan(outsideAngle) ||
+    Sample* s = Spatial(id);
+    if (!s || !Finite(direction) || std::isnan(insideAngle) || std::isnan(outsideAngle) ||
         std::isnan(outsideVolume))
         return;
     s->path.coneDirection = direction;
@@ -387,7 +403,7 @@ void SoundEngine::SetSampleCone(int id, AudioVector direction, double insideAngl
     // The volume outside the cone, round(v * 10000 - 10000) hundredths of a decibel.
     const double hundredths = std::clamp(std::nearbyint(outsideVolume * 10000 - 10000), -10000.0, 0.0);
     s->path.outsideGain = HundredthsToGain(hundredths);
-    for (auto& v : s->voices) v->ApplyPlace(s->path);
+    ApplyPlace(*s);
 }
 
 void SoundEngine::SetMasterVolume(double volume) {
@@ -454,7 +470,10 @@ void SoundEngine::Update() {
 
 void SoundEngine::Render(std::span<float> stereo) {
     std::lock_guard lock(m_mutex);
-    if (!m_device || !m_device->IsLoopback()) return;
+    if (!m_device || !m_device->IsLoopback()) {
+        std::fill(stereo.begin(), stereo.end(), 0.0f); // nothing sounds
+        return;
+    }
     for (std::size_t done = 0; done < stereo.size() / 2;) {
         const std::size_t frames = std::min(kRenderSliceFrames, stereo.size() / 2 - done);
         Pump();

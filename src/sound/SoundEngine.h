@@ -78,7 +78,8 @@ public:
     void SetSamplePosition(int id, AudioVector position);
     void SetSampleVelocity(int id, AudioVector velocity);
     void SetSampleDistance(int id, double minDistance, double maxDistance);
-    void SetSampleCone(int id, AudioVector direction, double insideAngle, double outsideAngle, double outsideVolume);
+    void SetSampleCone(int id, AudioVector direction, double insideAngle, double outsideAngle,
+                       double outsideVolume);
 
     void SetMasterVolume(double volume);
     // Speed of MIDI music against its own tempo, held to 0.01 .. 100.
@@ -95,7 +96,7 @@ public:
     // Keeps the voices fed and fades moving; the feeder thread does this with a real device.
     void Update();
     // Loopback devices: feeds the voices and mixes the next frames (interleaved left and
-    // right) into stereo, advancing the engine's clock by as much.
+    // right) into stereo, advancing the engine's clock by as much. Other outputs give silence.
     void Render(std::span<float> stereo);
 
 private:
@@ -107,7 +108,10 @@ private:
     const Sample* Find(int id) const;
     // An engine sample (kinds 0..2) that may be changed.
     Sample* Engine(int id);
-    bool Decodable(const SoundBytes& bytes, bool& midi) const;
+    // A 3D sample, and giving its voices its place.
+    Sample* Spatial(int id);
+    void ApplyPlace(Sample& s);
+    bool Decodable(const SoundBytes& bytes, bool& midi);
     std::unique_ptr<CSoundVoice> StartVoice(const SoundBytes& bytes, bool midi, bool loop, double tempo,
                                             const RAudioPath& path);
     void StopVoices(Sample& s);

@@ -29,16 +29,21 @@ bool WriteNewFile(const std::string& path, const std::vector<std::uint8_t>& byte
 
 AudioOpener OpenerFor(AudioOutput output) {
     switch (output) {
-    case AudioOutput::Device: return [] { return OpenAudioDevice(); };
-    case AudioOutput::Loopback: return [] { return OpenLoopbackAudioDevice(SoundSystem::kLoopbackRate); };
-    case AudioOutput::None: return {};
+    case AudioOutput::Device:
+        return [] { return OpenAudioDevice(); };
+    case AudioOutput::Loopback:
+        return [] { return OpenLoopbackAudioDevice(SoundSystem::kLoopbackRate); };
+    case AudioOutput::None:
+        return {};
     }
     return {};
 }
 
-SoundSystem::SoundSystem(AudioOutput output, SoundHost host) : SoundSystem(OpenerFor(output), std::move(host)) {}
+SoundSystem::SoundSystem(AudioOutput output, SoundHost host)
+    : SoundSystem(OpenerFor(output), std::move(host)) {}
 
-SoundSystem::SoundSystem(AudioOpener opener, SoundHost host) : m_opener(std::move(opener)), m_host(std::move(host)) {}
+SoundSystem::SoundSystem(AudioOpener opener, SoundHost host)
+    : m_opener(std::move(opener)), m_host(std::move(host)) {}
 
 SoundSystem::~SoundSystem() {
     Shutdown();

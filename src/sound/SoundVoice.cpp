@@ -83,7 +83,8 @@ int CSoundVoice::Produce(bool& recording) {
         if (recording) return frames;
     }
     frames = m_stream->ReadTail(m_in.data(), kChunkFrames);
-    if (frames == 0 && !m_rack.Empty() && m_quietChunks < ChunksFor(kQuietSecondsToEnd, m_stream->SampleRate()) &&
+    if (frames == 0 && !m_rack.Empty() &&
+        m_quietChunks < ChunksFor(kQuietSecondsToEnd, m_stream->SampleRate()) &&
         m_effectTailChunks < ChunksFor(kMaxEffectTailSeconds, m_stream->SampleRate())) {
         std::fill(m_in.begin(), m_in.end(), 0.0f);
         frames = kChunkFrames;

@@ -19,8 +19,8 @@ TEST(SoundEffects, EachEffectChangesTheSignal) {
     } cases[] = {
         {"sound_effect_set(0, se_echo); sound_effect_echo(0, 50, 0, 100, 150, 0)", ClickWav(0.3),
          [](const Rendered& r) {
-             EXPECT_NEAR(r.Peak(0, 0, 3), 0.4, 0.02);   // the dry half
-             EXPECT_NEAR(r.Peak(0, 99, 103), 0.4, 0.02); // one copy 100 ms later on the left
+             EXPECT_NEAR(r.Peak(0, 0, 3), 0.4, 0.02);     // the dry half
+             EXPECT_NEAR(r.Peak(0, 99, 103), 0.4, 0.02);  // one copy 100 ms later on the left
              EXPECT_NEAR(r.Peak(1, 149, 153), 0.4, 0.02); // and 150 ms later on the right
              EXPECT_LT(r.Peak(0, 10, 95), 1e-3);
              EXPECT_LT(r.Peak(0, 110, 400), 1e-3); // no feedback: no second echo
@@ -47,7 +47,7 @@ TEST(SoundEffects, EachEffectChangesTheSignal) {
          [](const Rendered& r) { EXPECT_NEAR(ToDb(r.Tone(0, 100, 200, 500) / 0.05), 0, 1); }},
         {"sound_effect_set(0, se_reverb); sound_effect_reverb(0, 0, 0, 1000, 0.5)", ClickWav(0.3),
          [](const Rendered& r) {
-             EXPECT_GT(r.Rms(0, 100, 300), 1e-3); // the room rings on
+             EXPECT_GT(r.Rms(0, 100, 300), 1e-3);                     // the room rings on
              EXPECT_GT(r.Rms(0, 100, 300), 10 * r.Rms(0, 800, 1000)); // and dies away
          }},
         {"sound_effect_set(0, se_reverb); sound_effect_reverb(0, 0, 0, 20, 0.5)", ClickWav(0.3),
@@ -59,13 +59,15 @@ TEST(SoundEffects, EachEffectChangesTheSignal) {
              EXPECT_NEAR(ToDb(r.Tone(0, 441, 200, 800) / 0.5), -21.6, 1.5);
          }},
         {"sound_effect_set(0, se_compressor); sound_effect_compressor(0, 0, 1, 100, -30, 10, 0)",
-         SineWav(441, 1, 0.01), [](const Rendered& r) { EXPECT_NEAR(ToDb(r.Tone(0, 441, 200, 800) / 0.01), 0, 0.3); }},
+         SineWav(441, 1, 0.01),
+         [](const Rendered& r) { EXPECT_NEAR(ToDb(r.Tone(0, 441, 200, 800) / 0.01), 0, 0.3); }},
         {"sound_effect_set(0, 128)", SineWav(441, 1, 0.5),
          [](const Rendered& r) {
              // Distortion adds odd harmonics.
              EXPECT_GT(r.Tone(0, 3 * 441, 200, 800), 0.1 * r.Tone(0, 441, 200, 800));
          }},
-        {"sound_effect_set(0, 256)", ClickWav(0.3), [](const Rendered& r) { EXPECT_GT(r.Rms(0, 100, 300), 1e-4); }},
+        {"sound_effect_set(0, 256)", ClickWav(0.3),
+         [](const Rendered& r) { EXPECT_GT(r.Rms(0, 100, 300), 1e-4); }},
         // A parameter call for an effect that is not in the chain changes nothing.
         {"sound_effect_set(0, se_echo); sound_effect_chorus(0, 50, 0, 0, 0, 1, 10, 2)", ClickWav(0.3),
          [](const Rendered& r) {

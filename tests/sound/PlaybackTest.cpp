@@ -3,8 +3,12 @@
 #include "sound/MidiSynth.h"
 #include "sound/SoundMessages.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
+#include <utility>
 
 namespace velto::test {
 namespace {
@@ -81,7 +85,8 @@ TEST(SoundPlayback, WhichSoundsPlayTogether) {
     struct Case {
         int kind;
         bool firstGoesOn;
-    } cases[] = {{kSoundNormal, true}, {kSound3D, true}, {kSoundBackground, false}, {kSoundMultimedia, false}};
+    } cases[] = {
+        {kSoundNormal, true}, {kSound3D, true}, {kSoundBackground, false}, {kSoundMultimedia, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         SoundRig rig;
@@ -295,12 +300,68 @@ TEST(SoundPlayback, NoDevice) {
         rig.Add(SineWav(441, 0.5), kSound3D);
         EXPECT_EQ(rig.Sound(0).kind, kSoundMultimedia);
         EXPECT_FALSE(rig.Sound(1).tempFile.empty());
-        rig.Run("sound_play(0); sound_loop(1); sound_volume(1, 0.5); sound_3d_set_sound_position(1, 1, 2, 3)");
+        rig.Run(
+            "sound_play(0); sound_loop(1); sound_volume(1, 0.5); sound_3d_set_sound_position(1, 1, 2, 3)");
         EXPECT_EQ(rig.Eval("sound_isplaying(0) + sound_isplaying(1)").RealPart(), 0);
         EXPECT_TRUE(rig.errors.empty());
         const std::vector<std::string> told = {std::string(msg::kNoSoundDevice)};
         EXPECT_EQ(rig.messages, wanted ? told : std::vector<std::string>{});
     }
+}
+
+} // namespace
+} // namespace velto::test
+
+namespace velto::test {
+namespace {
+
+// A device that plays on its own, as speakers do: every queued chunk has played by the time
+// it is asked about.
+class SelfPlayingDevice final : public AudioDevice {
+public:
+    std::atomic<int> queued{0};
+
+    int SampleRate() const override { return kRate; }
+    bool IsLoopback() const override { return false; }
+    void Render(std::span<float>) override {}
+    Voice CreateVoice(bool) override { return ++m_lastVoice; }
+    void DestroyVoice(Voice) override {}
+    bool Queue(Voice, std::span<const float>, int) override {
+        ++queued;
+        ++m_pending;
+        return true;
+    }
+    int TakePlayed(Voice) override { return std::exchange(m_pending, 0); }
+    void Play(Voice) override {}
+    void Stop(Voice) override { m_pending = 0; }
+    bool IsPlaying(Voice) override { return true; }
+    void SetGain(Voice, float) override {}
+    void SetPosition(Voice, AudioVector) override {}
+    void SetVelocity(Voice, AudioVector) override {}
+    void SetDistance(Voice, float, float) override {}
+    void SetCone(Voice, AudioVector, float, float, float) override {}
+
+private:
+    Voice m_lastVoice = 0;
+    int m_pending = 0;
+};
+
+// With a device of its own the engine keeps feeding the voices while the game does nothing.
+TEST(SoundPlayback, TheEngineFeedsADeviceByItself) {
+    SelfPlayingDevice* device = nullptr;
+    SoundRig rig([&device] {
+        auto d = std::make_unique<SelfPlayingDevice>();
+        device = d.get();
+        return std::unique_ptr<AudioDevice>(std::move(d));
+    });
+    ASSERT_NE(device, nullptr);
+    rig.Add(SineWav(441, 0.5), kSoundNormal);
+    rig.Run("sound_loop(0)");
+    const int atStart = device->queued;
+    for (int i = 0; i < 1000 && device->queued < atStart + 20; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(device->queued, atStart + 20);
+    rig.system.Shutdown();
 }
 
 } // namespace

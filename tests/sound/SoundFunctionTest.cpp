@@ -58,11 +58,13 @@ TEST(SoundFunctions, WithoutASoundSystem) {
         ASSERT_TRUE(code.Compile(engine)) << c.code;
         Value result;
         EXPECT_TRUE(engine.Execute(code, &self, &self, result));
-        EXPECT_EQ(result.IsString() ? std::string(result.StringPart()) : std::to_string(int(result.RealPart())),
+        EXPECT_EQ(result.IsString() ? std::string(result.StringPart())
+                                    : std::to_string(int(result.RealPart())),
                   c.result)
             << c.code;
         const std::vector<std::string> expected =
-            c.missingSound ? std::vector<std::string>{std::string(msg::kSoundDoesNotExist)} : std::vector<std::string>{};
+            c.missingSound ? std::vector<std::string>{std::string(msg::kSoundDoesNotExist)}
+                           : std::vector<std::string>{};
         EXPECT_EQ(presenter.shown, expected) << c.code;
     }
 }
@@ -83,10 +85,8 @@ class FakeDrive {
 public:
     std::vector<std::string> commands;
     std::map<std::string, std::string> replies = {
-        {"status cdaudio media present", "true"},
-        {"status cdaudio number of tracks", "10"},
-        {"status cdaudio mode", "playing"},
-        {"status cdaudio position", "03:02:05:00"},
+        {"status cdaudio media present", "true"},  {"status cdaudio number of tracks", "10"},
+        {"status cdaudio mode", "playing"},        {"status cdaudio position", "03:02:05:00"},
         {"status cdaudio length wait", "2940000"},
     };
 
@@ -101,7 +101,8 @@ public:
     std::vector<std::string> Actions() const {
         std::vector<std::string> out;
         for (const std::string& c : commands)
-            if (c != "open cdaudio" && c != "status cdaudio media present" && c.rfind("set cdaudio time", 0) != 0)
+            if (c != "open cdaudio" && c != "status cdaudio media present" &&
+                c.rfind("set cdaudio time", 0) != 0)
                 out.push_back(c);
         return out;
     }
@@ -115,23 +116,62 @@ TEST(CdAudio, CommandsSentToADrive) {
         int result;
         Strings actions;
     } cases[] = {
-        {"play 3..2 does nothing", [](CCdAudio& cd) { cd.Play(3, 2); return 0; }, 0, {}},
-        {"play 0..99 from the first track to the end", [](CCdAudio& cd) { cd.Play(0, 99); return 0; }, 0,
+        {"play 3..2 does nothing",
+         [](CCdAudio& cd) {
+             cd.Play(3, 2);
+             return 0;
+         },
+         0,
+         {}},
+        {"play 0..99 from the first track to the end",
+         [](CCdAudio& cd) {
+             cd.Play(0, 99);
+             return 0;
+         },
+         0,
          {"status cdaudio number of tracks", "play cdaudio from 1"}},
-        {"play 2..5 up to the start of 6", [](CCdAudio& cd) { cd.Play(2, 5); return 0; }, 0,
+        {"play 2..5 up to the start of 6",
+         [](CCdAudio& cd) {
+             cd.Play(2, 5);
+             return 0;
+         },
+         0,
          {"status cdaudio number of tracks", "play cdaudio from 2 to 6"}},
         {"track", [](CCdAudio& cd) { return cd.Track(); }, 3, {"status cdaudio position"}},
-        {"track position", [](CCdAudio& cd) { return cd.TrackPosition(); }, 125000, {"status cdaudio position"}},
+        {"track position",
+         [](CCdAudio& cd) { return cd.TrackPosition(); },
+         125000,
+         {"status cdaudio position"}},
         {"length", [](CCdAudio& cd) { return cd.Length(); }, 2940000, {"status cdaudio length wait"}},
-        {"track length beyond the disc", [](CCdAudio& cd) { return cd.TrackLength(11); }, 0,
+        {"track length beyond the disc",
+         [](CCdAudio& cd) { return cd.TrackLength(11); },
+         0,
          {"status cdaudio number of tracks"}},
-        {"set track position while playing", [](CCdAudio& cd) { cd.SetTrackPosition(125999); return 0; }, 0,
+        {"set track position while playing",
+         [](CCdAudio& cd) {
+             cd.SetTrackPosition(125999);
+             return 0;
+         },
+         0,
          {"status cdaudio position", "status cdaudio mode", "play cdaudio from 3:2:5"}},
-        {"set position", [](CCdAudio& cd) { cd.SetPosition(5000); return 0; }, 0,
+        {"set position",
+         [](CCdAudio& cd) {
+             cd.SetPosition(5000);
+             return 0;
+         },
+         0,
          {"status cdaudio mode", "play cdaudio from 5000"}},
-        {"paused asks twice", [](CCdAudio& cd) { return cd.Paused() ? 1 : 0; }, 0,
+        {"paused asks twice",
+         [](CCdAudio& cd) { return cd.Paused() ? 1 : 0; },
+         0,
          {"status cdaudio mode", "status cdaudio mode"}},
-        {"door", [](CCdAudio& cd) { cd.OpenDoor(); return 0; }, 0, {"set cdaudio door open"}},
+        {"door",
+         [](CCdAudio& cd) {
+             cd.OpenDoor();
+             return 0;
+         },
+         0,
+         {"set cdaudio door open"}},
     };
     for (const Case& c : cases) {
         FakeDrive drive;
@@ -160,7 +200,8 @@ TEST(CdAudio, CommandStringsFromGames) {
     EXPECT_EQ(rig.Eval("MCI_command('STATUS CDAUDIO number of tracks')").StringPart(), "");
     EXPECT_EQ(rig.Eval("MCI_command('open c:\\x.wav type waveaudio alias w')").StringPart(), "");
     EXPECT_EQ(rig.Eval("MCI_command('save cdaudio x.wav')").StringPart(), "");
-    EXPECT_EQ(drive.commands, (std::vector<std::string>{"status cdaudio mode", "STATUS CDAUDIO number of tracks"}));
+    EXPECT_EQ(drive.commands,
+              (std::vector<std::string>{"status cdaudio mode", "STATUS CDAUDIO number of tracks"}));
     EXPECT_EQ(rig.Eval("cd_number()").RealPart(), 10);
 
     SecureServices secure;

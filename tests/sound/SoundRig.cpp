@@ -31,7 +31,8 @@ double Rendered::Tone(int channel, double hz, double fromMs, double toMs) const 
     std::complex<double> sum;
     std::size_t n = 0;
     for (std::size_t f = FrameAt(fromMs); f < FrameAt(toMs) && 2 * f + 1 < samples.size(); ++f, ++n)
-        sum += double(samples[2 * f + channel]) * std::polar(1.0, -2 * std::numbers::pi * hz * double(f) / kRate);
+        sum += double(samples[2 * f + channel]) *
+               std::polar(1.0, -2 * std::numbers::pi * hz * double(f) / kRate);
     return n ? 2 * std::abs(sum) / double(n) : 0;
 }
 
@@ -63,7 +64,8 @@ SoundRig::SoundRig(AudioOpener opener)
     : system(std::move(opener),
              SoundHost{[this](std::string_view text) { messages.emplace_back(text); },
                        [this](std::string_view suffix) {
-                           const std::string path = temp / ("a" + std::to_string(++m_tempNumber) + std::string(suffix));
+                           const std::string path =
+                               temp / ("a" + std::to_string(++m_tempNumber) + std::string(suffix));
                            const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
                            if (fd < 0) return std::string();
                            close(fd);

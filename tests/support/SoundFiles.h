@@ -55,7 +55,8 @@ inline std::vector<std::uint8_t> WavFile(const std::vector<float>& samples, int 
 }
 
 // A sine of the frequency and amplitude, every channel alike.
-inline std::vector<std::uint8_t> SineWav(double hz, double seconds, double amplitude = 0.5, int channels = 1) {
+inline std::vector<std::uint8_t> SineWav(double hz, double seconds, double amplitude = 0.5,
+                                         int channels = 1) {
     const auto frames = static_cast<std::size_t>(seconds * kSoundFileRate);
     std::vector<float> samples;
     samples.reserve(frames * static_cast<std::size_t>(channels));
@@ -71,7 +72,8 @@ inline std::vector<std::uint8_t> SineWav(double hz, double seconds, double ampli
 inline std::vector<std::uint8_t> ClickWav(double seconds) {
     std::vector<float> samples(static_cast<std::size_t>(seconds * kSoundFileRate), 0.0f);
     for (std::size_t i = 0; i < 80 && i < samples.size(); ++i)
-        samples[i] = static_cast<float>(0.8 * std::sin(2 * std::numbers::pi * 2205 * double(i) / kSoundFileRate));
+        samples[i] =
+            static_cast<float>(0.8 * std::sin(2 * std::numbers::pi * 2205 * double(i) / kSoundFileRate));
     return WavFile(samples);
 }
 

@@ -27,7 +27,8 @@ struct LoopbackFunctions {
 LoopbackFunctions FindLoopbackFunctions() {
     LoopbackFunctions f;
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return f;
-    f.open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    f.open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     f.supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
         alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     f.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -128,8 +129,9 @@ public:
             alGenBuffers(1, &buffer);
             if (alGetError() != AL_NO_ERROR) return false;
         }
-        const ALenum format = m_floatBuffers ? (v->spatial ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32)
-                                             : (v->spatial ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16);
+        const ALenum format = m_floatBuffers
+                                  ? (v->spatial ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32)
+                                  : (v->spatial ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16);
         alBufferData(buffer, format, data, bytes, sampleRate);
         alSourceQueueBuffers(v->source, 1, &buffer);
         if (alGetError() != AL_NO_ERROR) {
@@ -198,7 +200,8 @@ public:
         }
     }
 
-    void SetCone(Voice voice, AudioVector d, float insideAngle, float outsideAngle, float outsideGain) override {
+    void SetCone(Voice voice, AudioVector d, float insideAngle, float outsideAngle,
+                 float outsideGain) override {
         if (VoiceState* v = Spatial(voice)) {
             alSource3f(v->source, AL_DIRECTION, d.x, d.y, -d.z);
             alSourcef(v->source, AL_CONE_INNER_ANGLE, insideAngle);
@@ -246,9 +249,8 @@ private:
 // Attributes shared by both kinds of device: the rate, room for voices of both layouts and no
 // head-related filtering, so that left stays left and levels stay as set.
 std::vector<ALCint> ContextAttributes(int rate) {
-    return {ALC_FREQUENCY,      rate,  ALC_MONO_SOURCES,        kVoicesOfEachLayout,
-            ALC_STEREO_SOURCES, kVoicesOfEachLayout, ALC_HRTF_SOFT, ALC_FALSE,
-            ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE};
+    return {ALC_FREQUENCY,       rate,          ALC_MONO_SOURCES, kVoicesOfEachLayout,     ALC_STEREO_SOURCES,
+            kVoicesOfEachLayout, ALC_HRTF_SOFT, ALC_FALSE,        ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE};
 }
 
 std::unique_ptr<AudioDevice> MakeDevice(ALCdevice* device, std::vector<ALCint> attributes, int rate,
@@ -289,7 +291,8 @@ std::unique_ptr<AudioDevice> OpenLoopbackAudioDevice(int sampleRate) {
         return nullptr;
     }
     std::vector<ALCint> attributes = ContextAttributes(sampleRate);
-    attributes.insert(attributes.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT});
+    attributes.insert(attributes.end(),
+                      {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT});
     return MakeDevice(device, std::move(attributes), sampleRate, f.render);
 }
 
