@@ -7,6 +7,7 @@
 
 #include "runtime/RuntimeUnits.h"
 #include "script/Functions.h"
+#include "sound/Function_Sound.h"
 #include "script/ScriptEngine.h"
 
 namespace velto {
@@ -24,6 +25,7 @@ HostUnits ShellHostUnits() {
     HostUnits units;
     AddRuntimeUnits(units);
     units.fileFunctions = RegisterFileUnit;
+    units.soundFunctions = RegisterSoundUnit;
     return units;
 }
 
