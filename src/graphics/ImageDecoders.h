@@ -1,0 +1,28 @@
+#pragma once
+// The format readers behind DecodeImage. Each fills a picture of the file's size with the
+// file's colours and tells whether the file carries an alpha channel; transparent GIF pixels
+// get the colour given as background.
+
+#include "common/Bitmap32.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace velto {
+
+struct RDecodedImage {
+    TBitmap32 image;
+    bool hasAlpha = false;
+};
+
+bool DecodePng(std::span<const std::uint8_t> bytes, RDecodedImage& out);
+bool DecodeJpeg(std::span<const std::uint8_t> bytes, RDecodedImage& out);
+bool DecodeBmp(std::span<const std::uint8_t> bytes, RDecodedImage& out);
+
+// GIF frames composed as in DecodeGifAnimation, onto a canvas of colour background (bytes
+// blue, green, red); with firstOnly just the first frame.
+bool DecodeGifFrames(std::span<const std::uint8_t> bytes, const std::uint8_t background[3], bool firstOnly,
+                     std::vector<TBitmap32>& frames);
+
+} // namespace velto
