@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csetjmp>
 #include <cstring>
 #include <zlib.h>
@@ -138,6 +139,41 @@ bool SavePngFile(const TBitmap32& image, const std::string& path) {
     std::vector<std::uint8_t> bytes;
     if (!EncodePng(image, bytes)) return false;
     return CStream(std::move(bytes)).SaveToFile(path);
+}
+
+bool EncodeBmp(const TBitmap32& image, std::vector<std::uint8_t>& out) {
+    if (image.Empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4u) return false;
+    const std::uint32_t dataSize = static_cast<std::uint32_t>(image.pixels.size());
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(54 + dataSize);
+    auto u16 = [&](std::uint32_t v) {
+        bytes.push_back(static_cast<std::uint8_t>(v));
+        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto u32 = [&](std::uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    bytes.push_back('B');
+    bytes.push_back('M');
+    u32(54 + dataSize), u32(0), u32(54);
+    u32(40), u32(static_cast<std::uint32_t>(image.width)), u32(static_cast<std::uint32_t>(image.height));
+    u16(1), u16(32), u32(0), u32(dataSize), u32(2835), u32(2835), u32(0), u32(0);
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4u;
+    for (int y = image.height - 1; y >= 0; --y) {
+        const auto* p = &image.pixels[static_cast<std::size_t>(y) * row];
+        bytes.insert(bytes.end(), p, p + row);
+    }
+    out = std::move(bytes);
+    return true;
+}
+
+bool SaveImageFile(const TBitmap32& image, const std::string& path) {
+    std::string lower = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == ".png") return SavePngFile(image, path);
+    std::vector<std::uint8_t> bytes;
+    return EncodeBmp(image, bytes) && CStream(std::move(bytes)).SaveToFile(path);
 }
 
 } // namespace velto

@@ -42,5 +42,9 @@ bool DecodeGifAnimation(std::span<const std::uint8_t> bytes, std::vector<TBitmap
 // compressed at zlib's default level. False (and nothing written) for an empty picture.
 bool EncodePng(const TBitmap32& image, std::vector<std::uint8_t>& out);
 bool SavePngFile(const TBitmap32& image, const std::string& path);
+// The picture as a 32-bit Windows bitmap (rows from the bottom). False for an empty picture.
+bool EncodeBmp(const TBitmap32& image, std::vector<std::uint8_t>& out);
+// PNG when the name ends in ".png" (any case), otherwise BMP.
+bool SaveImageFile(const TBitmap32& image, const std::string& path);
 
 } // namespace velto
