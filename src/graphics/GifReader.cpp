@@ -92,8 +92,9 @@ bool DecodeGifFrames(std::span<const std::uint8_t> bytes, const std::uint8_t bac
             if (DGifGetImageDesc(gif) == GIF_ERROR || !DrawFrame(gif, control, canvas)) return false;
             pixels += static_cast<std::int64_t>(w) * h;
             if (pixels > kMaxImagePixels) return false;
-            frames.push_back(canvas);
-            if (firstOnly) return true;
+            // The whole file is read even when only the first frame is kept, so a damaged
+            // file fails as a whole.
+            if (!firstOnly || frames.empty()) frames.push_back(canvas);
             if (control.DisposalMode != DISPOSE_DO_NOT) FillCanvas(canvas, background);
             control = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
         } else if (type == EXTENSION_RECORD_TYPE) {

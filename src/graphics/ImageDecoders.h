@@ -21,7 +21,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> bytes, RDecodedImage& out);
 bool DecodeBmp(std::span<const std::uint8_t> bytes, RDecodedImage& out);
 
 // GIF frames composed as in DecodeGifAnimation, onto a canvas of colour background (bytes
-// blue, green, red); with firstOnly just the first frame.
+// blue, green, red); with firstOnly only the first frame is kept (the rest is still read).
 bool DecodeGifFrames(std::span<const std::uint8_t> bytes, const std::uint8_t background[3], bool firstOnly,
                      std::vector<TBitmap32>& frames);
 

@@ -3,9 +3,23 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <array>
+
 namespace velto {
+namespace {
+
+// The reader stops after the picture data, so a file cut short inside its last chunk would
+// pass; a whole file ends with the IEND chunk (trailing bytes after it are tolerated).
+bool HasEnd(std::span<const std::uint8_t> bytes) {
+    static constexpr std::array<std::uint8_t, 12> kEnd = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    return std::search(bytes.begin(), bytes.end(), kEnd.begin(), kEnd.end()) != bytes.end();
+}
+
+} // namespace
 
 bool DecodePng(std::span<const std::uint8_t> bytes, RDecodedImage& out) {
+    if (!HasEnd(bytes)) return false;
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return false;
