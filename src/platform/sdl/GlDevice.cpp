@@ -163,6 +163,17 @@ public:
     }
 
     const gl::Api& Api() const { return m_gl; }
+    GLuint TextureName(TextureHandle handle) {
+        const Texture* t = Find(handle);
+        return t ? t->tex : 0;
+    }
+    // Plain OpenGL drawing changed the state behind the cache.
+    void Invalidate() {
+        m_boundTexture = 0;
+        m_gl.BindVertexArray(m_vao);
+        m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vbo);
+        ApplyState(m_state, true);
+    }
 
     // ---- textures ----
 
@@ -481,6 +492,15 @@ std::unique_ptr<RenderDevice> CreateGlDevice(SDL_Window* window, bool headless, 
 const gl::Api* GlApiOf(RenderDevice& device) {
     auto* gl = dynamic_cast<GlDevice*>(&device);
     return gl ? &gl->Api() : nullptr;
+}
+
+GLuint GlTextureOf(RenderDevice& device, TextureHandle texture) {
+    auto* gl = dynamic_cast<GlDevice*>(&device);
+    return gl ? gl->TextureName(texture) : 0;
+}
+
+void GlInvalidate(RenderDevice& device) {
+    if (auto* gl = dynamic_cast<GlDevice*>(&device)) gl->Invalidate();
 }
 
 } // namespace velto
