@@ -115,7 +115,8 @@ public:
         m_style = style;
     }
 
-    void SetMinimumClientSize(int w, int h) override { SDL_SetWindowMinimumSize(m_window, std::max(w, 0), std::max(h, 0)); }
+    // SDL takes no 0: 1 x 1 stands for no limit.
+    void SetMinimumClientSize(int w, int h) override { SDL_SetWindowMinimumSize(m_window, std::max(w, 1), std::max(h, 1)); }
 
     void SetVisible(bool visible) override {
         if (visible) SDL_ShowWindow(m_window);
