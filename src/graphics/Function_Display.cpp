@@ -60,15 +60,12 @@ void DesktopMouse(ScriptEngine& e, int& x, int& y) {
     GraphicsSystem* g = Graphics(e);
     if (g && g->window.Window()) g->window.Window()->MousePosition(x, y);
 }
-void DisplayMouseGetX(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
-    int x, y;
-    DesktopMouse(e, x, y);
-    r = x;
-}
-void DisplayMouseGetY(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
-    int x, y;
-    DesktopMouse(e, x, y);
-    r = y;
+// One coordinate (0 x, 1 y) of a point that Read finds.
+template <void (*Read)(ScriptEngine&, int&, int&), int kCoordinate>
+void PointPart(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
+    int x = 0, y = 0;
+    Read(e, x, y);
+    r = kCoordinate == 0 ? x : y;
 }
 void DisplayMouseSet(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     GraphicsSystem* g = Graphics(e);
@@ -160,16 +157,6 @@ void ClientMouse(ScriptEngine& e, int& x, int& y) {
     x = y = 0;
     if (GraphicsSystem* g = Graphics(e)) g->window.MouseInClient(x, y);
 }
-void WindowMouseGetX(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
-    int x, y;
-    ClientMouse(e, x, y);
-    r = x;
-}
-void WindowMouseGetY(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
-    int x, y;
-    ClientMouse(e, x, y);
-    r = y;
-}
 void WindowMouseSet(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (GraphicsSystem* g = Graphics(e)) g->window.SetMouseInClient(a.argInt(0), a.argInt(1));
 }
@@ -192,15 +179,11 @@ void ViewsMouse(ScriptEngine& e, int& x, int& y) {
     g->window.MouseInRegion(mx, my);
     g->views.RegionToRoomThroughViews(mx, my, x, y);
 }
-void WindowViewMouseGetX(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value& r) {
-    int x, y;
+template <int kCoordinate>
+void WindowViewMouseGet(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value& r) {
+    int x = 0, y = 0;
     ViewMouse(e, a.argInt(0), x, y);
-    r = x;
-}
-void WindowViewMouseGetY(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value& r) {
-    int x, y;
-    ViewMouse(e, a.argInt(0), x, y);
-    r = y;
+    r = kCoordinate == 0 ? x : y;
 }
 void SetMouseThroughView(GraphicsSystem& g, int view, double x, double y) {
     double rx = x, ry = y;
@@ -209,16 +192,6 @@ void SetMouseThroughView(GraphicsSystem& g, int view, double x, double y) {
 }
 void WindowViewMouseSet(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (GraphicsSystem* g = Graphics(e)) SetMouseThroughView(*g, a.argInt(0), a.argReal(1), a.argReal(2));
-}
-void WindowViewsMouseGetX(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
-    int x, y;
-    ViewsMouse(e, x, y);
-    r = x;
-}
-void WindowViewsMouseGetY(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
-    int x, y;
-    ViewsMouse(e, x, y);
-    r = y;
 }
 void WindowViewsMouseSet(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (GraphicsSystem* g = Graphics(e)) SetMouseThroughView(*g, g->views.FirstActive(), a.argReal(0), a.argReal(1));
@@ -271,8 +244,8 @@ constexpr FunctionRow kRows[] = {
     {"display_set_all", DisplaySetAll, 4},
     {"display_test_all", DisplayTestAll, 4},
     {"display_reset", DisplayReset, 0},
-    {"display_mouse_get_x", DisplayMouseGetX, 0},
-    {"display_mouse_get_y", DisplayMouseGetY, 0},
+    {"display_mouse_get_x", PointPart<DesktopMouse, 0>, 0},
+    {"display_mouse_get_y", PointPart<DesktopMouse, 1>, 0},
     {"display_mouse_set", DisplayMouseSet, 2},
     {"window_set_visible", WindowSetVisible, 1},
     {"window_get_visible", WindowGetVisible, 0},
@@ -306,14 +279,14 @@ constexpr FunctionRow kRows[] = {
     {"window_get_region_height", WindowGetRegionHeight, 0},
     {"window_set_region_scale", WindowSetRegionScale, 2},
     {"window_get_region_scale", WindowGetRegionScale, 0},
-    {"window_mouse_get_x", WindowMouseGetX, 0},
-    {"window_mouse_get_y", WindowMouseGetY, 0},
+    {"window_mouse_get_x", PointPart<ClientMouse, 0>, 0},
+    {"window_mouse_get_y", PointPart<ClientMouse, 1>, 0},
     {"window_mouse_set", WindowMouseSet, 2},
-    {"window_view_mouse_get_x", WindowViewMouseGetX, 1},
-    {"window_view_mouse_get_y", WindowViewMouseGetY, 1},
+    {"window_view_mouse_get_x", WindowViewMouseGet<0>, 1},
+    {"window_view_mouse_get_y", WindowViewMouseGet<1>, 1},
     {"window_view_mouse_set", WindowViewMouseSet, 3},
-    {"window_views_mouse_get_x", WindowViewsMouseGetX, 0},
-    {"window_views_mouse_get_y", WindowViewsMouseGetY, 0},
+    {"window_views_mouse_get_x", PointPart<ViewsMouse, 0>, 0},
+    {"window_views_mouse_get_y", PointPart<ViewsMouse, 1>, 0},
     {"window_views_mouse_set", WindowViewsMouseSet, 2},
     {"set_synchronization", SetSynchronization, 1},
     // set_automatic_draw and screen_redraw come with room drawing.

@@ -5,6 +5,16 @@
 namespace velto::gl {
 namespace {
 
+// The info log of a shader or program, read through the matching pair of functions.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+    GLint length = 0;
+    getIv(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    return log.data();
+}
+
 GLuint CompileShader(const Api& api, GLenum kind, const char* source, std::string& error) {
     const GLuint shader = api.CreateShader(kind);
     api.ShaderSource(shader, 1, &source, nullptr);
@@ -12,11 +22,7 @@ GLuint CompileShader(const Api& api, GLenum kind, const char* source, std::strin
     GLint ok = GL_FALSE;
     api.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok == GL_TRUE) return shader;
-    GLint length = 0;
-    api.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    api.GetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("shader: ") + log.data();
+    error = "shader: " + InfoLog(shader, api.GetShaderiv, api.GetShaderInfoLog);
     api.DeleteShader(shader);
     return 0;
 }
@@ -43,11 +49,7 @@ GLuint BuildProgram(const Api& api, const char* vertexSource, const char* fragme
     GLint ok = GL_FALSE;
     api.GetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok == GL_TRUE) return program;
-    GLint length = 0;
-    api.GetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    api.GetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("program: ") + log.data();
+    error = "program: " + InfoLog(program, api.GetProgramiv, api.GetProgramInfoLog);
     api.DeleteProgram(program);
     return 0;
 }
