@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         auto sprite = std::make_unique<CSprite>();
         TBitmap32 image;
         image.Resize(32, 32);
-        FillImage(image, static_cast<std::uint8_t>(60 * i), 200, static_cast<std::uint8_t>(255 - 60 * i), 255);
+        FillImage(image, static_cast<std::uint8_t>(60 * i), 200, static_cast<std::uint8_t>(255 - 60 * i),
+                  255);
         sprite->images.push_back(image);
         sprite->xOrigin = sprite->yOrigin = 16;
         game.sprites.Append("spr" + std::to_string(i), std::move(sprite));
@@ -86,8 +87,8 @@ int main(int argc, char** argv) {
         const double rot = std::rand() % 360;
         const std::int32_t color = std::rand() & 0xFFFFFF;
         const double alpha = 0.25 + (std::rand() % 75) / 100.0;
-        calls[static_cast<std::size_t>(i)].args = {static_cast<double>(sprite), 0.0, x, y, scale, scale, rot,
-                                                   static_cast<double>(color), alpha};
+        calls[static_cast<std::size_t>(i)].args = {static_cast<double>(sprite), 0.0,  x, y, scale, scale, rot,
+                                                   static_cast<double>(color),  alpha};
         RReferenceQuad& q = quads[static_cast<std::size_t>(i)];
         q.x = static_cast<float>(x), q.y = static_cast<float>(y);
         q.w = q.h = static_cast<float>(32 * scale);
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
         for (int which = 0; which < 2; ++which) {
             const auto start = std::chrono::steady_clock::now();
             which == 0 ? ours() : reference();
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             if (f >= 2) (which == 0 ? oursMs : referenceMs).push_back(ms);
         }
     }

@@ -71,8 +71,10 @@ bool DecodeBmp(std::span<const std::uint8_t> b, RDecodedImage& out) {
         if (bits != 16 && bits != 32) return false;
         for (std::size_t i = 0; i < 4; ++i) masks[i] = U32(b, 14 + 40 + 4 * i);
         if (headerSize == 40) {
-            if (compression == kAlphaBitfields) paletteAt += 16;
-            else masks[3] = 0, paletteAt += 12;
+            if (compression == kAlphaBitfields)
+                paletteAt += 16;
+            else
+                masks[3] = 0, paletteAt += 12;
         }
     }
     out.hasAlpha = bits == 32 && masks[3] != 0;
@@ -86,12 +88,14 @@ bool DecodeBmp(std::span<const std::uint8_t> b, RDecodedImage& out) {
     }
 
     const std::size_t stride = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
-    if (dataOffset > b.size() || stride * static_cast<std::size_t>(height) > b.size() - dataOffset) return false;
+    if (dataOffset > b.size() || stride * static_cast<std::size_t>(height) > b.size() - dataOffset)
+        return false;
 
     const Channel channels[4] = {Channel(masks[0]), Channel(masks[1]), Channel(masks[2]), Channel(masks[3])};
     out.image.Resize(static_cast<int>(width), static_cast<int>(height));
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = b.data() + dataOffset + stride * static_cast<std::size_t>(topDown ? y : height - 1 - y);
+        const std::uint8_t* row =
+            b.data() + dataOffset + stride * static_cast<std::size_t>(topDown ? y : height - 1 - y);
         for (int x = 0; x < width; ++x) {
             std::uint8_t* p = PixelAt(out.image, x, y);
             if (paletteSize) {
@@ -107,9 +111,10 @@ bool DecodeBmp(std::span<const std::uint8_t> b, RDecodedImage& out) {
                 p[0] = s[0], p[1] = s[1], p[2] = s[2], p[3] = 255;
             } else {
                 const std::uint8_t* s = row + (bits / 8) * static_cast<std::size_t>(x);
-                const std::uint32_t v = bits == 16 ? static_cast<std::uint32_t>(s[0] | (s[1] << 8))
-                                                   : static_cast<std::uint32_t>(s[0] | (s[1] << 8) | (s[2] << 16)) |
-                                                         (static_cast<std::uint32_t>(s[3]) << 24);
+                const std::uint32_t v = bits == 16
+                                            ? static_cast<std::uint32_t>(s[0] | (s[1] << 8))
+                                            : static_cast<std::uint32_t>(s[0] | (s[1] << 8) | (s[2] << 16)) |
+                                                  (static_cast<std::uint32_t>(s[3]) << 24);
                 p[0] = channels[2].Get(v), p[1] = channels[1].Get(v), p[2] = channels[0].Get(v);
                 p[3] = out.hasAlpha ? channels[3].Get(v) : 255;
             }

@@ -36,9 +36,15 @@ std::uint32_t DeviceColor(std::int32_t color, double alpha) {
     return DeviceColorWithAlphaByte(color, AlphaByte(alpha));
 }
 
-std::int64_t ColorRed(double col) { return Rounded(col) % 256; }
-std::int64_t ColorGreen(double col) { return (Rounded(col) / 256) % 256; }
-std::int64_t ColorBlue(double col) { return (Rounded(col) / 65536) % 256; }
+std::int64_t ColorRed(double col) {
+    return Rounded(col) % 256;
+}
+std::int64_t ColorGreen(double col) {
+    return (Rounded(col) / 256) % 256;
+}
+std::int64_t ColorBlue(double col) {
+    return (Rounded(col) / 65536) % 256;
+}
 
 RHsv RgbToHsv(std::int32_t color) {
     const auto c = static_cast<std::uint32_t>(color);
@@ -51,9 +57,12 @@ RHsv RgbToHsv(std::int32_t color) {
     const double s = max == 0 ? 0 : delta / max;
     double hue = 0;
     if (s != 0) {
-        if (r == max) hue = 60 * (g - b) / delta;
-        else if (g == max) hue = 120 + 60 * (b - r) / delta;
-        else hue = 240 + 60 * (r - g) / delta;
+        if (r == max)
+            hue = 60 * (g - b) / delta;
+        else if (g == max)
+            hue = 120 + 60 * (b - r) / delta;
+        else
+            hue = 240 + 60 * (r - g) / delta;
         if (hue < 0) hue += 360;
     }
     RHsv out;
@@ -80,12 +89,23 @@ std::int32_t HsvToRgb(double h, double s, double v) {
     const double t = v * (1 - s * (1 - f));
     double r = v, g = p, b = q; // sector 5 and above
     switch (i) {
-    case 0: r = v, g = t, b = p; break;
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    default: break;
+    case 0:
+        r = v, g = t, b = p;
+        break;
+    case 1:
+        r = q, g = v, b = p;
+        break;
+    case 2:
+        r = p, g = v, b = t;
+        break;
+    case 3:
+        r = p, g = q, b = v;
+        break;
+    case 4:
+        r = t, g = p, b = v;
+        break;
+    default:
+        break;
     }
     return Compose(Trunc(r * 255), Trunc(g * 255), Trunc(b * 255));
 }

@@ -38,7 +38,9 @@ void Drawing::SetAlpha(double alpha) {
     m_device = DeviceColor(m_color, m_alpha);
 }
 
-std::uint32_t Drawing::WithDrawAlpha(std::int32_t color) const { return DeviceColor(color, m_alpha); }
+std::uint32_t Drawing::WithDrawAlpha(std::int32_t color) const {
+    return DeviceColor(color, m_alpha);
+}
 
 void Drawing::SetCirclePrecision(int n) {
     m_precision = std::clamp(n, 4, 64) / 4 * 4;
@@ -52,8 +54,8 @@ void Drawing::SetCirclePrecision(int n) {
 }
 
 RVertex Drawing::At(double x, double y, std::uint32_t c, double u, double v) const {
-    return RVertex{static_cast<float>(x), static_cast<float>(y), m_renderer.Depth(), c, static_cast<float>(u),
-                   static_cast<float>(v)};
+    return RVertex{static_cast<float>(x), static_cast<float>(y), m_renderer.Depth(), c,
+                   static_cast<float>(u), static_cast<float>(v)};
 }
 
 void Drawing::Fan(const RenderState& state, std::span<const RVertex> v) {
@@ -89,7 +91,8 @@ void Drawing::Line(double x1, double y1, double x2, double y2, std::uint32_t c1,
     out[1] = At(x2, y2, c2);
 }
 
-void Drawing::LineWidth(double x1, double y1, double x2, double y2, double w, std::uint32_t c1, std::uint32_t c2) {
+void Drawing::LineWidth(double x1, double y1, double x2, double y2, double w, std::uint32_t c1,
+                        std::uint32_t c2) {
     const double length = std::hypot(x2 - x1, y2 - y1);
     if (!m_renderer.HasDevice() || !(length > 0)) return;
     const double ox = (y1 - y2) * (w * 0.5) / length, oy = (x2 - x1) * (w * 0.5) / length;
@@ -106,9 +109,12 @@ void Drawing::Rectangle(double x1, double y1, double x2, double y2, const std::a
     InclusiveRect(x1, y1, x2, y2);
     const double ax = swapX ? x2 : x1, bx = swapX ? x1 : x2;
     const double ay = swapY ? y2 : y1, by = swapY ? y1 : y2;
-    const RVertex v[5] = {At(ax, ay, c[0]), At(bx, ay, c[1]), At(bx, by, c[2]), At(ax, by, c[3]), At(ax, ay, c[0])};
-    if (outline) Strip(m_renderer.ShapeState(), v);
-    else Fan(m_renderer.ShapeState(), std::span<const RVertex>(v, 4));
+    const RVertex v[5] = {At(ax, ay, c[0]), At(bx, ay, c[1]), At(bx, by, c[2]), At(ax, by, c[3]),
+                          At(ax, ay, c[0])};
+    if (outline)
+        Strip(m_renderer.ShapeState(), v);
+    else
+        Fan(m_renderer.ShapeState(), std::span<const RVertex>(v, 4));
 }
 
 void Drawing::RoundRect(double x1, double y1, double x2, double y2, std::uint32_t centre, std::uint32_t rim,
@@ -127,19 +133,24 @@ void Drawing::RoundRect(double x1, double y1, double x2, double y2, std::uint32_
     for (int q = 0; q < 4; ++q)
         for (int i = 0; i <= quarter; ++i) {
             const auto k = static_cast<std::size_t>(q * quarter + i);
-            m_work.push_back(At(mx + kSignX[q] * hx + cx / 2 * m_cos[k], my + kSignY[q] * hy + cy / 2 * m_sin[k], rim));
+            m_work.push_back(
+                At(mx + kSignX[q] * hx + cx / 2 * m_cos[k], my + kSignY[q] * hy + cy / 2 * m_sin[k], rim));
         }
     m_work.push_back(m_work[1]);
-    if (outline) Strip(m_renderer.ShapeState(), std::span<const RVertex>(m_work).subspan(1));
-    else Fan(m_renderer.ShapeState(), m_work);
+    if (outline)
+        Strip(m_renderer.ShapeState(), std::span<const RVertex>(m_work).subspan(1));
+    else
+        Fan(m_renderer.ShapeState(), m_work);
 }
 
 void Drawing::Triangle(double x1, double y1, double x2, double y2, double x3, double y3, std::uint32_t c1,
                        std::uint32_t c2, std::uint32_t c3, bool outline) {
     if (!m_renderer.HasDevice()) return;
     const RVertex v[4] = {At(x1, y1, c1), At(x2, y2, c2), At(x3, y3, c3), At(x1, y1, c1)};
-    if (outline) Strip(m_renderer.ShapeState(), v);
-    else Fan(m_renderer.ShapeState(), std::span<const RVertex>(v, 3));
+    if (outline)
+        Strip(m_renderer.ShapeState(), v);
+    else
+        Fan(m_renderer.ShapeState(), std::span<const RVertex>(v, 3));
 }
 
 void Drawing::Ellipse(double x1, double y1, double x2, double y2, std::uint32_t centre, std::uint32_t rim,
@@ -150,10 +161,12 @@ void Drawing::Ellipse(double x1, double y1, double x2, double y2, std::uint32_t 
     m_work.clear();
     m_work.push_back(At(mx, my, centre));
     for (int k = 0; k <= m_precision; ++k)
-        m_work.push_back(
-            At(mx + rx * m_cos[static_cast<std::size_t>(k)], my + ry * m_sin[static_cast<std::size_t>(k)], rim));
-    if (outline) Strip(m_renderer.ShapeState(), std::span<const RVertex>(m_work).subspan(1));
-    else Fan(m_renderer.ShapeState(), m_work);
+        m_work.push_back(At(mx + rx * m_cos[static_cast<std::size_t>(k)],
+                            my + ry * m_sin[static_cast<std::size_t>(k)], rim));
+    if (outline)
+        Strip(m_renderer.ShapeState(), std::span<const RVertex>(m_work).subspan(1));
+    else
+        Fan(m_renderer.ShapeState(), m_work);
 }
 
 void Drawing::Arrow(double x1, double y1, double x2, double y2, double size) {
@@ -162,8 +175,8 @@ void Drawing::Arrow(double x1, double y1, double x2, double y2, double size) {
     size = std::min(size, length);
     const double tx = (x2 - x1) * size / length, ty = (y2 - y1) * size / length;
     Line(x1, y1, x2, y2, m_device, m_device);
-    Triangle(x2 - tx - ty / 3, y2 - ty + tx / 3, x2, y2, x2 - tx + ty / 3, y2 - ty - tx / 3, m_device, m_device,
-             m_device, false);
+    Triangle(x2 - tx - ty / 3, y2 - ty + tx / 3, x2, y2, x2 - tx + ty / 3, y2 - ty - tx / 3, m_device,
+             m_device, m_device, false);
 }
 
 void Drawing::Button(double x1, double y1, double x2, double y2, bool up) {
@@ -175,7 +188,8 @@ void Drawing::Button(double x1, double y1, double x2, double y2, bool up) {
 }
 
 void Drawing::Healthbar(double x1, double y1, double x2, double y2, double amount, std::int32_t back,
-                        std::int32_t minColor, std::int32_t maxColor, int direction, bool showBack, bool showBorder) {
+                        std::int32_t minColor, std::int32_t maxColor, int direction, bool showBack,
+                        bool showBorder) {
     const std::uint32_t black = WithDrawAlpha(0);
     const std::array<std::uint32_t, 4> border{black, black, black, black};
     if (showBack) {
@@ -186,10 +200,18 @@ void Drawing::Healthbar(double x1, double y1, double x2, double y2, double amoun
     amount = std::isnan(amount) ? 0 : std::clamp(amount, 0.0, 100.0);
     const double w = amount / 100;
     switch (direction) {
-    case 1: x1 = x2 - (x2 - x1) * w; break;
-    case 2: y2 = y1 + (y2 - y1) * w; break;
-    case 3: y1 = y2 - (y2 - y1) * w; break;
-    default: x2 = x1 + (x2 - x1) * w; break;
+    case 1:
+        x1 = x2 - (x2 - x1) * w;
+        break;
+    case 2:
+        y2 = y1 + (y2 - y1) * w;
+        break;
+    case 3:
+        y1 = y2 - (y2 - y1) * w;
+        break;
+    default:
+        x2 = x1 + (x2 - x1) * w;
+        break;
     }
     const std::int32_t mid = MergeColor(minColor, maxColor, 0.5);
     const std::int32_t color =
@@ -225,10 +247,18 @@ void Drawing::PrimitiveEnd() {
     const std::span<const RVertex> v = m_primitive;
     const std::size_t n = v.size();
     switch (m_kind) {
-    case 1: std::copy(v.begin(), v.end(), m_renderer.Reserve(state, PrimitiveKind::Points, n)); break;
-    case 2: std::copy_n(v.begin(), n / 2 * 2, m_renderer.Reserve(state, PrimitiveKind::Lines, n / 2 * 2)); break;
-    case 3: Strip(state, v); break;
-    case 4: std::copy_n(v.begin(), n / 3 * 3, m_renderer.Reserve(state, PrimitiveKind::Triangles, n / 3 * 3)); break;
+    case 1:
+        std::copy(v.begin(), v.end(), m_renderer.Reserve(state, PrimitiveKind::Points, n));
+        break;
+    case 2:
+        std::copy_n(v.begin(), n / 2 * 2, m_renderer.Reserve(state, PrimitiveKind::Lines, n / 2 * 2));
+        break;
+    case 3:
+        Strip(state, v);
+        break;
+    case 4:
+        std::copy_n(v.begin(), n / 3 * 3, m_renderer.Reserve(state, PrimitiveKind::Triangles, n / 3 * 3));
+        break;
     case 5:
         if (n >= 3) {
             // Every second triangle of a strip runs the other way round; swapping its last two
@@ -241,15 +271,18 @@ void Drawing::PrimitiveEnd() {
             }
         }
         break;
-    case 6: Fan(state, v); break;
-    default: break;
+    case 6:
+        Fan(state, v);
+        break;
+    default:
+        break;
     }
 }
 
 // ---- textured quads ----
 
-void Drawing::Quad(TextureHandle texture, const std::array<RPoint, 4>& corners, double u0, double v0, double u1,
-                   double v1, const std::array<std::uint32_t, 4>& colors) {
+void Drawing::Quad(TextureHandle texture, const std::array<RPoint, 4>& corners, double u0, double v0,
+                   double u1, double v1, const std::array<std::uint32_t, 4>& colors) {
     m_renderer.ClampAddressing();
     RVertex* out = m_renderer.Reserve(m_renderer.TextureState(texture), PrimitiveKind::Triangles, 6);
     const RVertex tl = At(corners[0].x, corners[0].y, colors[0], u0, v0);
@@ -264,9 +297,11 @@ namespace {
 
 // The corners of the box (left, top)..(right, bottom) around (x, y), turned by rot degrees
 // counter-clockwise about (x, y); in the order top-left, top-right, bottom-right, bottom-left.
-std::array<RPoint, 4> Corners(double x, double y, double left, double top, double right, double bottom, double rot) {
+std::array<RPoint, 4> Corners(double x, double y, double left, double top, double right, double bottom,
+                              double rot) {
     const double a = rot * std::numbers::pi / 180;
-    if (!(std::abs(a) >= 0.001)) return {{{x + left, y + top}, {x + right, y + top}, {x + right, y + bottom}, {x + left, y + bottom}}};
+    if (!(std::abs(a) >= 0.001))
+        return {{{x + left, y + top}, {x + right, y + top}, {x + right, y + bottom}, {x + left, y + bottom}}};
     const double c = std::cos(a), s = std::sin(a);
     auto turn = [&](double cx, double cy) { return RPoint{x + cx * c + cy * s, y - cx * s + cy * c}; };
     return {turn(left, top), turn(right, top), turn(right, bottom), turn(left, bottom)};
@@ -280,11 +315,13 @@ void Drawing::Image(const RImage& image, double x, double y, double xscale, doub
     if (!t || !m_renderer.HasDevice()) return;
     const double left = -image.xOrigin * xscale - 0.5, top = -image.yOrigin * yscale - 0.5;
     const double right = left + image.width * xscale, bottom = top + image.height * yscale;
-    Quad(t->texture, Corners(x, y, left, top, right, bottom, rot), 0, 0, m_textures.WidthFraction(image.texture),
-         m_textures.HeightFraction(image.texture), {color, color, color, color});
+    Quad(t->texture, Corners(x, y, left, top, right, bottom, rot), 0, 0,
+         m_textures.WidthFraction(image.texture), m_textures.HeightFraction(image.texture),
+         {color, color, color, color});
 }
 
-void Drawing::ImageStretched(const RImage& image, double x, double y, double w, double h, std::uint32_t color) {
+void Drawing::ImageStretched(const RImage& image, double x, double y, double w, double h,
+                             std::uint32_t color) {
     if (!(w > 0) || !(h > 0) || image.width < 1 || image.height < 1) return;
     RImage noOrigin = image;
     noOrigin.xOrigin = noOrigin.yOrigin = 0;
@@ -292,7 +329,8 @@ void Drawing::ImageStretched(const RImage& image, double x, double y, double w, 
 }
 
 void Drawing::ImagePart(const RImage& image, double left, double top, double width, double height, double x,
-                        double y, double xscale, double yscale, double rot, const std::array<std::uint32_t, 4>& colors) {
+                        double y, double xscale, double yscale, double rot,
+                        const std::array<std::uint32_t, 4>& colors) {
     const RTexture* t = m_textures.Get(image.texture);
     if (!t || !m_renderer.HasDevice()) return;
     const double tw = t->textureWidth, th = t->textureHeight;
@@ -300,9 +338,9 @@ void Drawing::ImagePart(const RImage& image, double left, double top, double wid
          top / th, (left + width) / tw, (top + height) / th, colors);
 }
 
-void Drawing::ImageTiled(const RImage& image, double x, double y, double xscale, double yscale, std::uint32_t color,
-                         bool htiled, bool vtiled, double areaLeft, double areaTop, double areaRight,
-                         double areaBottom) {
+void Drawing::ImageTiled(const RImage& image, double x, double y, double xscale, double yscale,
+                         std::uint32_t color, bool htiled, bool vtiled, double areaLeft, double areaTop,
+                         double areaRight, double areaBottom) {
     const RTexture* t = m_textures.Get(image.texture);
     if (!t || !m_renderer.HasDevice()) return;
     const std::int64_t tw = RoundToInt32(image.width * xscale), th = RoundToInt32(image.height * yscale);
@@ -328,7 +366,8 @@ void Drawing::ImageTiled(const RImage& image, double x, double y, double xscale,
         for (std::int64_t col = x0; col == x0 || static_cast<double>(col) < areaRight; col += tw) {
             if (htiled && static_cast<double>(col) >= areaRight) break;
             if (--budget < 0) return;
-            const double left = static_cast<double>(col) - ox - 0.5, top = static_cast<double>(row) - oy - 0.5;
+            const double left = static_cast<double>(col) - ox - 0.5,
+                         top = static_cast<double>(row) - oy - 0.5;
             const double right = left + static_cast<double>(tw), bottom = top + static_cast<double>(th);
             Quad(t->texture, {{{left, top}, {right, top}, {right, bottom}, {left, bottom}}}, 0, 0, u1, v1,
                  {color, color, color, color});

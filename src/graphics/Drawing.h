@@ -50,16 +50,20 @@ public:
     void Line(double x1, double y1, double x2, double y2, std::uint32_t c1, std::uint32_t c2);
     void LineWidth(double x1, double y1, double x2, double y2, double w, std::uint32_t c1, std::uint32_t c2);
     // Corner colours in the order (x1,y1), (x2,y1), (x2,y2), (x1,y2); far edges inclusive.
-    void Rectangle(double x1, double y1, double x2, double y2, const std::array<std::uint32_t, 4>& c, bool outline);
-    void RoundRect(double x1, double y1, double x2, double y2, std::uint32_t centre, std::uint32_t rim, bool outline);
-    void Triangle(double x1, double y1, double x2, double y2, double x3, double y3, std::uint32_t c1, std::uint32_t c2,
-                  std::uint32_t c3, bool outline);
+    void Rectangle(double x1, double y1, double x2, double y2, const std::array<std::uint32_t, 4>& c,
+                   bool outline);
+    void RoundRect(double x1, double y1, double x2, double y2, std::uint32_t centre, std::uint32_t rim,
+                   bool outline);
+    void Triangle(double x1, double y1, double x2, double y2, double x3, double y3, std::uint32_t c1,
+                  std::uint32_t c2, std::uint32_t c3, bool outline);
     // The ellipse inscribed in the box; centre colour and rim colour.
-    void Ellipse(double x1, double y1, double x2, double y2, std::uint32_t centre, std::uint32_t rim, bool outline);
+    void Ellipse(double x1, double y1, double x2, double y2, std::uint32_t centre, std::uint32_t rim,
+                 bool outline);
     void Arrow(double x1, double y1, double x2, double y2, double size);
     void Button(double x1, double y1, double x2, double y2, bool up);
-    void Healthbar(double x1, double y1, double x2, double y2, double amount, std::int32_t back, std::int32_t minColor,
-                   std::int32_t maxColor, int direction, bool showBack, bool showBorder);
+    void Healthbar(double x1, double y1, double x2, double y2, double amount, std::int32_t back,
+                   std::int32_t minColor, std::int32_t maxColor, int direction, bool showBack,
+                   bool showBorder);
     // A line strip in the drawing colour.
     void Polyline(std::span<const RPoint> points);
 
@@ -71,17 +75,20 @@ public:
 
     // ---- textured quads (colours are device colours) ----
     // Origin, scale and rotation (degrees, counter-clockwise about (x, y)).
-    void Image(const RImage& image, double x, double y, double xscale, double yscale, double rot, std::uint32_t color);
+    void Image(const RImage& image, double x, double y, double xscale, double yscale, double rot,
+               std::uint32_t color);
     // The image stretched to w x h at (x, y); nothing unless both are above 0 and the image is
     // not empty.
     void ImageStretched(const RImage& image, double x, double y, double w, double h, std::uint32_t color);
     // The source rectangle (left, top, width, height) at (x, y), scaled and turned about (x, y),
     // corner colours top-left, top-right, bottom-right, bottom-left.
-    void ImagePart(const RImage& image, double left, double top, double width, double height, double x, double y,
-                   double xscale, double yscale, double rot, const std::array<std::uint32_t, 4>& colors);
+    void ImagePart(const RImage& image, double left, double top, double width, double height, double x,
+                   double y, double xscale, double yscale, double rot,
+                   const std::array<std::uint32_t, 4>& colors);
     // Tiles covering the area (left, top, right, bottom) in the directions asked.
-    void ImageTiled(const RImage& image, double x, double y, double xscale, double yscale, std::uint32_t color,
-                    bool htiled, bool vtiled, double areaLeft, double areaTop, double areaRight, double areaBottom);
+    void ImageTiled(const RImage& image, double x, double y, double xscale, double yscale,
+                    std::uint32_t color, bool htiled, bool vtiled, double areaLeft, double areaTop,
+                    double areaRight, double areaBottom);
 
 private:
     void Fan(const RenderState& state, std::span<const RVertex> v);

@@ -12,7 +12,9 @@
 namespace velto {
 
 // The running game's graphics, or null when the engine runs without them.
-inline GraphicsSystem* Graphics(ScriptEngine& engine) { return engine.subsystems.graphics; }
+inline GraphicsSystem* Graphics(ScriptEngine& engine) {
+    return engine.subsystems.graphics;
+}
 
 // A colour argument: rounded, saturated to 32 bits.
 inline std::int32_t ArgColor(const FunctionArgs& args, int i) {
@@ -30,7 +32,8 @@ inline int WrapFrame(double index, int count) {
 
 // The frame a drawing function means by subimg: a negative one stands for the calling
 // instance's image_index.
-inline int SubimageFrame(GraphicsSystem& g, ScriptInstance& self, const FunctionArgs& args, int i, int count) {
+inline int SubimageFrame(GraphicsSystem& g, ScriptInstance& self, const FunctionArgs& args, int i,
+                         int count) {
     const std::int32_t sub = args.argInt(i);
     if (sub < 0) return WrapFrame(g.host->ImageIndex(self), count);
     return WrapFrame(sub, count);

@@ -29,9 +29,15 @@ bool ChangeMode(ScriptEngine& e, const DisplayMode& mode, bool testOnly) {
     return w && w->ChangeDisplayMode(mode, testOnly);
 }
 
-void DisplayGetWidth(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) { r = Desktop(e).width; }
-void DisplayGetHeight(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) { r = Desktop(e).height; }
-void DisplayGetColorDepth(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) { r = Desktop(e).depth; }
+void DisplayGetWidth(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
+    r = Desktop(e).width;
+}
+void DisplayGetHeight(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
+    r = Desktop(e).height;
+}
+void DisplayGetColorDepth(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
+    r = Desktop(e).depth;
+}
 void DisplayGetFrequency(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
     r = Desktop(e).frequency;
 }
@@ -73,13 +79,13 @@ void DisplayMouseSet(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, 
 }
 
 // Window flags: a setter and a getter each.
-#define VELTO_WINDOW_FLAG(Name, Setter, Getter)                                                                   \
-    void WindowSet##Name(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {                     \
-        if (GraphicsSystem* g = Graphics(e)) g->window.Setter(a.argBool(0));                                     \
-    }                                                                                                            \
-    void WindowGet##Name(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {                     \
-        GraphicsSystem* g = Graphics(e);                                                                         \
-        r = g && g->window.Getter() ? 1 : 0;                                                                      \
+#define VELTO_WINDOW_FLAG(Name, Setter, Getter)                                                              \
+    void WindowSet##Name(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {                \
+        if (GraphicsSystem* g = Graphics(e)) g->window.Setter(a.argBool(0));                                 \
+    }                                                                                                        \
+    void WindowGet##Name(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {                \
+        GraphicsSystem* g = Graphics(e);                                                                     \
+        r = g && g->window.Getter() ? 1 : 0;                                                                 \
     }
 VELTO_WINDOW_FLAG(Visible, SetVisible, Visible)
 VELTO_WINDOW_FLAG(Fullscreen, SetFullscreen, Fullscreen)
@@ -117,7 +123,8 @@ void WindowSetSize(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Va
     if (GraphicsSystem* g = Graphics(e)) g->window.SetSize(a.argInt(0), a.argInt(1));
 }
 void WindowSetRectangle(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
-    if (GraphicsSystem* g = Graphics(e)) g->window.SetRectangle(a.argInt(0), a.argInt(1), a.argInt(2), a.argInt(3));
+    if (GraphicsSystem* g = Graphics(e))
+        g->window.SetRectangle(a.argInt(0), a.argInt(1), a.argInt(2), a.argInt(3));
 }
 void WindowCenter(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value&) {
     if (GraphicsSystem* g = Graphics(e)) g->window.Center();
@@ -129,10 +136,18 @@ RRect Client(ScriptEngine& e) {
     GraphicsSystem* g = Graphics(e);
     return g ? g->window.Client() : RRect{};
 }
-void WindowGetX(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) { r = Client(e).x; }
-void WindowGetY(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) { r = Client(e).y; }
-void WindowGetWidth(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) { r = Client(e).w; }
-void WindowGetHeight(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) { r = Client(e).h; }
+void WindowGetX(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
+    r = Client(e).x;
+}
+void WindowGetY(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
+    r = Client(e).y;
+}
+void WindowGetWidth(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
+    r = Client(e).w;
+}
+void WindowGetHeight(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
+    r = Client(e).h;
+}
 
 void WindowSetRegionSize(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (GraphicsSystem* g = Graphics(e)) g->window.SetRegionSize(a.argInt(0), a.argInt(1), a.argBool(2));
@@ -194,7 +209,8 @@ void WindowViewMouseSet(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args 
     if (GraphicsSystem* g = Graphics(e)) SetMouseThroughView(*g, a.argInt(0), a.argReal(1), a.argReal(2));
 }
 void WindowViewsMouseSet(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
-    if (GraphicsSystem* g = Graphics(e)) SetMouseThroughView(*g, g->views.FirstActive(), a.argReal(0), a.argReal(1));
+    if (GraphicsSystem* g = Graphics(e))
+        SetMouseThroughView(*g, g->views.FirstActive(), a.argReal(0), a.argReal(1));
 }
 
 void SetSynchronization(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
@@ -299,6 +315,8 @@ constexpr FunctionRow kRows[] = {
 
 } // namespace
 
-std::span<const FunctionRow> DisplayFunctionRows() { return kRows; }
+std::span<const FunctionRow> DisplayFunctionRows() {
+    return kRows;
+}
 
 } // namespace velto

@@ -38,7 +38,8 @@ void DrawGetAlpha(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value
     r = d ? d->Alpha() : 1.0;
 }
 void MakeColorRgb(ScriptEngine&, ScriptInstance&, ScriptInstance&, Args a, Value& r) {
-    r = static_cast<double>(Round64(a.argReal(0)) + 256 * Round64(a.argReal(1)) + 65536 * Round64(a.argReal(2)));
+    r = static_cast<double>(Round64(a.argReal(0)) + 256 * Round64(a.argReal(1)) +
+                            65536 * Round64(a.argReal(2)));
 }
 void MakeColorHsv(ScriptEngine&, ScriptInstance&, ScriptInstance&, Args a, Value& r) {
     r = HsvToRgb(a.argReal(0), a.argReal(1), a.argReal(2));
@@ -80,7 +81,9 @@ void DrawClearAlpha(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, V
 // ---- shapes ----
 
 // The drawing colour, or a colour argument with the drawing alpha.
-std::uint32_t ColorArg(const Drawing& d, Args a, int i) { return d.WithDrawAlpha(ArgColor(a, i)); }
+std::uint32_t ColorArg(const Drawing& d, Args a, int i) {
+    return d.WithDrawAlpha(ArgColor(a, i));
+}
 
 void DrawPoint(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (Drawing* d = Draw(e)) d->Point(a.argReal(0), a.argReal(1), d->DeviceDrawColor());
@@ -90,16 +93,18 @@ void DrawPointColor(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, V
 }
 void DrawLine(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (Drawing* d = Draw(e))
-        d->Line(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3), d->DeviceDrawColor(), d->DeviceDrawColor());
+        d->Line(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3), d->DeviceDrawColor(),
+                d->DeviceDrawColor());
 }
 void DrawLineColor(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (Drawing* d = Draw(e))
-        d->Line(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3), ColorArg(*d, a, 4), ColorArg(*d, a, 5));
+        d->Line(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3), ColorArg(*d, a, 4),
+                ColorArg(*d, a, 5));
 }
 void DrawLineWidth(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (Drawing* d = Draw(e))
-        d->LineWidth(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3), a.argReal(4), d->DeviceDrawColor(),
-                     d->DeviceDrawColor());
+        d->LineWidth(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3), a.argReal(4),
+                     d->DeviceDrawColor(), d->DeviceDrawColor());
 }
 void DrawLineWidthColor(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (Drawing* d = Draw(e))
@@ -115,7 +120,8 @@ void DrawRectangle(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Va
 void DrawRectangleColor(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (Drawing* d = Draw(e))
         d->Rectangle(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3),
-                     {ColorArg(*d, a, 4), ColorArg(*d, a, 5), ColorArg(*d, a, 6), ColorArg(*d, a, 7)}, a.argBool(8));
+                     {ColorArg(*d, a, 4), ColorArg(*d, a, 5), ColorArg(*d, a, 6), ColorArg(*d, a, 7)},
+                     a.argBool(8));
 }
 void DrawRoundRect(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (Drawing* d = Draw(e))
@@ -124,14 +130,14 @@ void DrawRoundRect(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Va
 }
 void DrawRoundRectColor(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (Drawing* d = Draw(e))
-        d->RoundRect(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3), ColorArg(*d, a, 4), ColorArg(*d, a, 5),
-                     a.argBool(6));
+        d->RoundRect(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3), ColorArg(*d, a, 4),
+                     ColorArg(*d, a, 5), a.argBool(6));
 }
 void DrawTriangle(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (Drawing* d = Draw(e)) {
         const std::uint32_t c = d->DeviceDrawColor();
-        d->Triangle(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3), a.argReal(4), a.argReal(5), c, c, c,
-                    a.argBool(6));
+        d->Triangle(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3), a.argReal(4), a.argReal(5), c, c,
+                    c, a.argBool(6));
     }
 }
 void DrawTriangleColor(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
@@ -153,13 +159,13 @@ void DrawCircleColor(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, 
 }
 void DrawEllipse(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (Drawing* d = Draw(e))
-        d->Ellipse(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3), d->DeviceDrawColor(), d->DeviceDrawColor(),
-                   a.argBool(4));
+        d->Ellipse(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3), d->DeviceDrawColor(),
+                   d->DeviceDrawColor(), a.argBool(4));
 }
 void DrawEllipseColor(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (Drawing* d = Draw(e))
-        d->Ellipse(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3), ColorArg(*d, a, 4), ColorArg(*d, a, 5),
-                   a.argBool(6));
+        d->Ellipse(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3), ColorArg(*d, a, 4),
+                   ColorArg(*d, a, 5), a.argBool(6));
 }
 void DrawArrow(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (Drawing* d = Draw(e)) d->Arrow(a.argReal(0), a.argReal(1), a.argReal(2), a.argReal(3), a.argReal(4));
@@ -219,14 +225,17 @@ void DrawVertex(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value
     if (Drawing* d = Draw(e)) d->Vertex(a.argReal(0), a.argReal(1), d->DeviceDrawColor(), 0, 0);
 }
 void DrawVertexColor(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
-    if (Drawing* d = Draw(e)) d->Vertex(a.argReal(0), a.argReal(1), DeviceColor(ArgColor(a, 2), a.argReal(3)), 0, 0);
+    if (Drawing* d = Draw(e))
+        d->Vertex(a.argReal(0), a.argReal(1), DeviceColor(ArgColor(a, 2), a.argReal(3)), 0, 0);
 }
 void DrawVertexTexture(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
-    if (Drawing* d = Draw(e)) d->Vertex(a.argReal(0), a.argReal(1), d->DeviceDrawColor(), a.argReal(2), a.argReal(3));
+    if (Drawing* d = Draw(e))
+        d->Vertex(a.argReal(0), a.argReal(1), d->DeviceDrawColor(), a.argReal(2), a.argReal(3));
 }
 void DrawVertexTextureColor(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (Drawing* d = Draw(e))
-        d->Vertex(a.argReal(0), a.argReal(1), DeviceColor(ArgColor(a, 4), a.argReal(5)), a.argReal(2), a.argReal(3));
+        d->Vertex(a.argReal(0), a.argReal(1), DeviceColor(ArgColor(a, 4), a.argReal(5)), a.argReal(2),
+                  a.argReal(3));
 }
 
 constexpr FunctionRow kRows[] = {
@@ -280,6 +289,8 @@ constexpr FunctionRow kRows[] = {
 
 } // namespace
 
-std::span<const FunctionRow> DrawFunctionRows() { return kRows; }
+std::span<const FunctionRow> DrawFunctionRows() {
+    return kRows;
+}
 
 } // namespace velto

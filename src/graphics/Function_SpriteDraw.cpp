@@ -49,23 +49,23 @@ std::optional<Picture> PictureOf(ScriptEngine& e, GraphicsSystem& g, ScriptInsta
     return Picture{*image, kSprite ? 2 : 1};
 }
 
-std::uint32_t Col(Args a, int color, int alpha) { return DeviceColor(ArgColor(a, color), a.argReal(alpha)); }
+std::uint32_t Col(Args a, int color, int alpha) {
+    return DeviceColor(ArgColor(a, color), a.argReal(alpha));
+}
 
-template <bool kSprite>
-void Plain(ScriptEngine& e, ScriptInstance& self, ScriptInstance&, Args a, Value&) {
+template <bool kSprite> void Plain(ScriptEngine& e, ScriptInstance& self, ScriptInstance&, Args a, Value&) {
     GraphicsSystem* g = Graphics(e);
     if (!g) return;
     if (auto p = PictureOf<kSprite>(e, *g, self, a))
         g->draw.Image(p->image, a.argReal(p->first), a.argReal(p->first + 1), 1, 1, 0, kOpaqueWhite);
 }
-template <bool kSprite>
-void Ext(ScriptEngine& e, ScriptInstance& self, ScriptInstance&, Args a, Value&) {
+template <bool kSprite> void Ext(ScriptEngine& e, ScriptInstance& self, ScriptInstance&, Args a, Value&) {
     GraphicsSystem* g = Graphics(e);
     if (!g) return;
     if (auto p = PictureOf<kSprite>(e, *g, self, a)) {
         const int f = p->first;
-        g->draw.Image(p->image, a.argReal(f), a.argReal(f + 1), a.argReal(f + 2), a.argReal(f + 3), a.argReal(f + 4),
-                      Col(a, f + 5, f + 6));
+        g->draw.Image(p->image, a.argReal(f), a.argReal(f + 1), a.argReal(f + 2), a.argReal(f + 3),
+                      a.argReal(f + 4), Col(a, f + 5, f + 6));
     }
 }
 template <bool kSprite, bool kColored>
@@ -86,21 +86,22 @@ void Part(ScriptEngine& e, ScriptInstance& self, ScriptInstance&, Args a, Value&
         const int f = p->first;
         const double xs = kColored ? a.argReal(f + 6) : 1, ys = kColored ? a.argReal(f + 7) : 1;
         const std::uint32_t c = kColored ? Col(a, f + 8, f + 9) : kOpaqueWhite;
-        g->draw.ImagePart(p->image, a.argInt(f), a.argInt(f + 1), a.argInt(f + 2), a.argInt(f + 3), a.argReal(f + 4),
-                          a.argReal(f + 5), xs, ys, 0, {c, c, c, c});
+        g->draw.ImagePart(p->image, a.argInt(f), a.argInt(f + 1), a.argInt(f + 2), a.argInt(f + 3),
+                          a.argReal(f + 4), a.argReal(f + 5), xs, ys, 0, {c, c, c, c});
     }
 }
-template <bool kSprite>
-void General(ScriptEngine& e, ScriptInstance& self, ScriptInstance&, Args a, Value&) {
+template <bool kSprite> void General(ScriptEngine& e, ScriptInstance& self, ScriptInstance&, Args a, Value&) {
     GraphicsSystem* g = Graphics(e);
     if (!g) return;
     if (auto p = PictureOf<kSprite>(e, *g, self, a)) {
         const int f = p->first;
         const double alpha = a.argReal(f + 13);
-        const std::array<std::uint32_t, 4> colors{DeviceColor(ArgColor(a, f + 9), alpha), DeviceColor(ArgColor(a, f + 10), alpha),
-                                                  DeviceColor(ArgColor(a, f + 11), alpha), DeviceColor(ArgColor(a, f + 12), alpha)};
-        g->draw.ImagePart(p->image, a.argInt(f), a.argInt(f + 1), a.argInt(f + 2), a.argInt(f + 3), a.argReal(f + 4),
-                          a.argReal(f + 5), a.argReal(f + 6), a.argReal(f + 7), a.argReal(f + 8), colors);
+        const std::array<std::uint32_t, 4> colors{
+            DeviceColor(ArgColor(a, f + 9), alpha), DeviceColor(ArgColor(a, f + 10), alpha),
+            DeviceColor(ArgColor(a, f + 11), alpha), DeviceColor(ArgColor(a, f + 12), alpha)};
+        g->draw.ImagePart(p->image, a.argInt(f), a.argInt(f + 1), a.argInt(f + 2), a.argInt(f + 3),
+                          a.argReal(f + 4), a.argReal(f + 5), a.argReal(f + 6), a.argReal(f + 7),
+                          a.argReal(f + 8), colors);
     }
 }
 template <bool kSprite, bool kColored>
@@ -111,8 +112,8 @@ void Tiled(ScriptEngine& e, ScriptInstance& self, ScriptInstance&, Args a, Value
         const int f = p->first;
         const double xs = kColored ? a.argReal(f + 2) : 1, ys = kColored ? a.argReal(f + 3) : 1;
         const std::uint32_t c = kColored ? Col(a, f + 4, f + 5) : kOpaqueWhite;
-        g->draw.ImageTiled(p->image, a.argReal(f), a.argReal(f + 1), xs, ys, c, true, true, 0, 0, g->host->RoomWidth(),
-                           g->host->RoomHeight());
+        g->draw.ImageTiled(p->image, a.argReal(f), a.argReal(f + 1), xs, ys, c, true, true, 0, 0,
+                           g->host->RoomWidth(), g->host->RoomHeight());
     }
 }
 
@@ -139,6 +140,8 @@ constexpr FunctionRow kRows[] = {
 
 } // namespace
 
-std::span<const FunctionRow> SpriteDrawFunctionRows() { return kRows; }
+std::span<const FunctionRow> SpriteDrawFunctionRows() {
+    return kRows;
+}
 
 } // namespace velto

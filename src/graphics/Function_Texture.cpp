@@ -68,6 +68,8 @@ constexpr FunctionRow kRows[] = {
 
 } // namespace
 
-std::span<const FunctionRow> TextureFunctionRows() { return kRows; }
+std::span<const FunctionRow> TextureFunctionRows() {
+    return kRows;
+}
 
 } // namespace velto

@@ -17,7 +17,8 @@ struct MemoryReader {
 
 int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int size) {
     auto* reader = static_cast<MemoryReader*>(gif->UserData);
-    const std::size_t n = std::min(static_cast<std::size_t>(std::max(size, 0)), reader->bytes.size() - reader->pos);
+    const std::size_t n =
+        std::min(static_cast<std::size_t>(std::max(size, 0)), reader->bytes.size() - reader->pos);
     std::memcpy(buffer, reader->bytes.data() + reader->pos, n);
     reader->pos += n;
     return static_cast<int>(n);
@@ -55,7 +56,8 @@ bool DrawFrame(GifFileType* gif, const GraphicsControlBlock& control, TBitmap32&
             for (int col = 0; col < desc.Width; ++col) {
                 const int x = desc.Left + col;
                 const int index = line[static_cast<std::size_t>(col)];
-                if (x < 0 || x >= canvas.width || index == control.TransparentColor || index >= map->ColorCount)
+                if (x < 0 || x >= canvas.width || index == control.TransparentColor ||
+                    index >= map->ColorCount)
                     continue;
                 const GifColorType& c = map->Colors[index];
                 std::uint8_t* p = PixelAt(canvas, x, y);
@@ -101,7 +103,8 @@ bool DecodeGifFrames(std::span<const std::uint8_t> bytes, const std::uint8_t bac
             int code = 0;
             GifByteType* ext = nullptr;
             if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) return false;
-            if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4) DGifExtensionToGCB(ext[0], ext + 1, &control);
+            if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4)
+                DGifExtensionToGCB(ext[0], ext + 1, &control);
             while (ext)
                 if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) return false;
         }

@@ -8,7 +8,8 @@ namespace velto::msg {
 inline constexpr std::string_view kDrawMissingSprite = "Trying to draw non-existing sprite.";
 inline constexpr std::string_view kDrawMissingBackground = "Trying to draw non-existing background.";
 inline constexpr std::string_view kTextureMissingSprite = "Trying to get texture from non-existing sprite.";
-inline constexpr std::string_view kTextureMissingBackground = "Trying to get texture from non-existing background.";
+inline constexpr std::string_view kTextureMissingBackground =
+    "Trying to get texture from non-existing background.";
 inline constexpr std::string_view kScreenSaveEmptyName = "Trying to save screen to empty image file name.";
 
 } // namespace velto::msg

@@ -38,11 +38,16 @@ std::string GraphicsHost::WritePath(std::string_view gameName) const {
     return path;
 }
 
-GraphicsSystem::GraphicsSystem(CGameData& g) : game(g) { window.toUtf8 = Windows1252ToUtf8; }
+GraphicsSystem::GraphicsSystem(CGameData& g) : game(g) {
+    window.toUtf8 = Windows1252ToUtf8;
+}
 
-GraphicsSystem::~GraphicsSystem() { Shutdown(); }
+GraphicsSystem::~GraphicsSystem() {
+    Shutdown();
+}
 
-bool GraphicsSystem::Start(const GameSettings& settings, const GraphicsStartOptions& options, std::string& error) {
+bool GraphicsSystem::Start(const GameSettings& settings, const GraphicsStartOptions& options,
+                           std::string& error) {
     Shutdown();
     WindowOptions wo;
     wo.headless = options.headless;
@@ -69,7 +74,8 @@ bool GraphicsSystem::Start(const GameSettings& settings, const GraphicsStartOpti
     const DisplayMode desktop = m_window->Desktop();
     textures.Reset(m_device.get());
     renderer.SetVsync(settings.vsync);
-    renderer.Attach(m_device.get(), std::min(options.width, desktop.width), std::min(options.height, desktop.height));
+    renderer.Attach(m_device.get(), std::min(options.width, desktop.width),
+                    std::min(options.height, desktop.height));
     renderer.SetInterpolation(settings.interpolate);
     CreateAllTextures();
     if (!options.headless) window.SetVisible(true);
@@ -94,7 +100,9 @@ void GraphicsSystem::Shutdown() {
     m_window.reset();
 }
 
-void GraphicsSystem::EndAndPresent() { PresentOnly(); }
+void GraphicsSystem::EndAndPresent() {
+    PresentOnly();
+}
 
 void GraphicsSystem::PresentOnly() {
     if (!m_device) return;
@@ -141,7 +149,8 @@ void GraphicsSystem::CreateAllTextures() {
 void GraphicsSystem::PrepareSpriteTextures(CSprite& sprite) {
     for (const int id : sprite.textures) textures.Free(id);
     sprite.textures.assign(sprite.images.size(), -1);
-    for (std::size_t i = 0; i < sprite.images.size(); ++i) sprite.textures[i] = textures.FromImage(sprite.images[i]);
+    for (std::size_t i = 0; i < sprite.images.size(); ++i)
+        sprite.textures[i] = textures.FromImage(sprite.images[i]);
 }
 
 void GraphicsSystem::PrepareBackgroundTexture(CBackground& background) {

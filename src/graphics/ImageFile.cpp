@@ -65,7 +65,8 @@ bool WritePng(const TBitmap32& image, png_bytepp rows, std::vector<std::uint8_t>
     png_set_compression_level(png, Z_DEFAULT_COMPRESSION);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
     png_set_bgr(png); // the picture's bytes are blue, green, red, alpha
     png_write_image(png, rows);
@@ -77,7 +78,8 @@ bool WritePng(const TBitmap32& image, png_bytepp rows, std::vector<std::uint8_t>
 } // namespace
 
 bool ImageSizeAllowed(std::int64_t w, std::int64_t h) {
-    return w >= 1 && h >= 1 && w <= limits::kMaxImageSide && h <= limits::kMaxImageSide && w * h <= kMaxImagePixels;
+    return w >= 1 && h >= 1 && w <= limits::kMaxImageSide && h <= limits::kMaxImageSide &&
+           w * h <= kMaxImagePixels;
 }
 
 ImageFormat DetectImageFormat(std::span<const std::uint8_t> bytes) {
@@ -92,16 +94,23 @@ bool DecodeImage(std::span<const std::uint8_t> bytes, TBitmap32& out) {
     RDecodedImage decoded;
     bool ok = false;
     switch (DetectImageFormat(bytes)) {
-    case ImageFormat::Png: ok = DecodePng(bytes, decoded); break;
-    case ImageFormat::Jpeg: ok = DecodeJpeg(bytes, decoded); break;
-    case ImageFormat::Bmp: ok = DecodeBmp(bytes, decoded); break;
+    case ImageFormat::Png:
+        ok = DecodePng(bytes, decoded);
+        break;
+    case ImageFormat::Jpeg:
+        ok = DecodeJpeg(bytes, decoded);
+        break;
+    case ImageFormat::Bmp:
+        ok = DecodeBmp(bytes, decoded);
+        break;
     case ImageFormat::Gif: {
         std::vector<TBitmap32> frames;
         ok = DecodeGifFrames(bytes, kCanvas, true, frames) && !frames.empty();
         if (ok) decoded.image = std::move(frames[0]);
         break;
     }
-    case ImageFormat::Unknown: break;
+    case ImageFormat::Unknown:
+        break;
     }
     if (!ok) return false;
     MakeOpaqueUnlessAlphaUsed(decoded);
@@ -124,7 +133,8 @@ bool DecodeGifAnimation(std::span<const std::uint8_t> bytes, std::vector<TBitmap
 }
 
 bool EncodePng(const TBitmap32& image, std::vector<std::uint8_t>& out) {
-    if (image.Empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4u) return false;
+    if (image.Empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4u)
+        return false;
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y)
         rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(
@@ -142,7 +152,8 @@ bool SavePngFile(const TBitmap32& image, const std::string& path) {
 }
 
 bool EncodeBmp(const TBitmap32& image, std::vector<std::uint8_t>& out) {
-    if (image.Empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4u) return false;
+    if (image.Empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4u)
+        return false;
     const std::uint32_t dataSize = static_cast<std::uint32_t>(image.pixels.size());
     std::vector<std::uint8_t> bytes;
     bytes.reserve(54 + dataSize);
@@ -170,7 +181,8 @@ bool EncodeBmp(const TBitmap32& image, std::vector<std::uint8_t>& out) {
 
 bool SaveImageFile(const TBitmap32& image, const std::string& path) {
     std::string lower = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower == ".png") return SavePngFile(image, path);
     std::vector<std::uint8_t> bytes;
     return EncodeBmp(image, bytes) && CStream(std::move(bytes)).SaveToFile(path);

@@ -25,7 +25,8 @@ void CopyRect(TBitmap32& dest, int dx, int dy, const TBitmap32& source, int sx, 
     h = std::min({h, source.height - sy, dest.height - dy});
     if (w < 1 || h < 1) return;
     for (int row = 0; row < h; ++row)
-        std::memcpy(PixelAt(dest, dx, dy + row), PixelAt(source, sx, sy + row), static_cast<std::size_t>(w) * 4u);
+        std::memcpy(PixelAt(dest, dx, dy + row), PixelAt(source, sx, sy + row),
+                    static_cast<std::size_t>(w) * 4u);
 }
 
 TBitmap32 ResizeImage(const TBitmap32& image, int w, int h, int n) {
@@ -41,16 +42,19 @@ TBitmap32 ResizeImage(const TBitmap32& image, int w, int h, int n) {
             double sum[4] = {0, 0, 0, 0};
             for (int j = 0; j < n; ++j)
                 for (int i = 0; i < n; ++i) {
-                    const int sx = std::clamp(static_cast<int>(std::floor((dx + static_cast<double>(i) / n) / fx)), 0,
-                                              image.width - 1);
-                    const int sy = std::clamp(static_cast<int>(std::floor((dy + static_cast<double>(j) / n) / fy)), 0,
-                                              image.height - 1);
+                    const int sx =
+                        std::clamp(static_cast<int>(std::floor((dx + static_cast<double>(i) / n) / fx)), 0,
+                                   image.width - 1);
+                    const int sy =
+                        std::clamp(static_cast<int>(std::floor((dy + static_cast<double>(j) / n) / fy)), 0,
+                                   image.height - 1);
                     const std::uint8_t* p = PixelAt(image, sx, sy);
                     if (p[3] == 0) continue;
                     for (int c = 0; c < 4; ++c) sum[c] += p[c];
                 }
             std::uint8_t* q = PixelAt(out, dx, dy);
-            for (int c = 0; c < 4; ++c) q[c] = static_cast<std::uint8_t>(std::clamp(std::nearbyint(sum[c] / nn), 0.0, 255.0));
+            for (int c = 0; c < 4; ++c)
+                q[c] = static_cast<std::uint8_t>(std::clamp(std::nearbyint(sum[c] / nn), 0.0, 255.0));
         }
     return out;
 }
@@ -60,7 +64,8 @@ void MakeBottomLeftTransparent(TBitmap32& image) {
     const std::uint8_t* key = PixelAt(image, 0, image.height - 1);
     const std::uint8_t kb = key[0], kg = key[1], kr = key[2];
     for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4)
-        if (image.pixels[i] == kb && image.pixels[i + 1] == kg && image.pixels[i + 2] == kr) image.pixels[i + 3] = 0;
+        if (image.pixels[i] == kb && image.pixels[i + 1] == kg && image.pixels[i + 2] == kr)
+            image.pixels[i + 3] = 0;
 }
 
 void SmoothEdges(TBitmap32& image) {

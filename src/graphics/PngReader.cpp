@@ -12,7 +12,8 @@ namespace {
 // The reader stops after the picture data, so a file cut short inside its last chunk would
 // pass; a whole file ends with the IEND chunk (trailing bytes after it are tolerated).
 bool HasEnd(std::span<const std::uint8_t> bytes) {
-    static constexpr std::array<std::uint8_t, 12> kEnd = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    static constexpr std::array<std::uint8_t, 12> kEnd = {0,   0,   0,    0,    'I',  'E',
+                                                          'N', 'D', 0xAE, 0x42, 0x60, 0x82};
     return std::search(bytes.begin(), bytes.end(), kEnd.begin(), kEnd.end()) != bytes.end();
 }
 

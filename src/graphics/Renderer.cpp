@@ -25,10 +25,18 @@ void Renderer::Attach(RenderDevice* device, int w, int h) {
 
 void Renderer::SetBlendMode(int mode) {
     switch (mode) {
-    case kBlendAdd: m_src = BlendFactor::SrcAlpha, m_dst = BlendFactor::One; break;
-    case kBlendMax: m_src = BlendFactor::SrcAlpha, m_dst = BlendFactor::InvSrcColor; break;
-    case kBlendSubtract: m_src = BlendFactor::Zero, m_dst = BlendFactor::InvSrcColor; break;
-    default: m_src = BlendFactor::SrcAlpha, m_dst = BlendFactor::InvSrcAlpha; break;
+    case kBlendAdd:
+        m_src = BlendFactor::SrcAlpha, m_dst = BlendFactor::One;
+        break;
+    case kBlendMax:
+        m_src = BlendFactor::SrcAlpha, m_dst = BlendFactor::InvSrcColor;
+        break;
+    case kBlendSubtract:
+        m_src = BlendFactor::Zero, m_dst = BlendFactor::InvSrcColor;
+        break;
+    default:
+        m_src = BlendFactor::SrcAlpha, m_dst = BlendFactor::InvSrcAlpha;
+        break;
     }
 }
 
@@ -117,7 +125,8 @@ void Renderer::ClearDepth() {
 void Renderer::Present(int x, int y, int w, int h, int cw, int ch, std::int32_t windowColor) {
     Flush();
     if (m_device)
-        m_device->Present(m_bufferW, m_bufferH, x, y, w, h, cw, ch, static_cast<std::uint32_t>(windowColor) & 0xFFFFFFu);
+        m_device->Present(m_bufferW, m_bufferH, x, y, w, h, cw, ch,
+                          static_cast<std::uint32_t>(windowColor) & 0xFFFFFFu);
 }
 
 bool Renderer::ReadTarget(int x, int y, int w, int h, int targetW, int targetH, TBitmap32& out) {

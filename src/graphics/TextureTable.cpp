@@ -65,7 +65,8 @@ int TextureTable::FromImage(const TBitmap32& image) {
 }
 
 int TextureTable::FromAlpha(int w, int h, std::span<const std::uint8_t> alpha) {
-    if (!ImageSizeAllowed(w, h) || alpha.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return -1;
+    if (!ImageSizeAllowed(w, h) || alpha.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+        return -1;
     TBitmap32 image;
     image.Resize(w, h);
     for (std::size_t i = 0; i < static_cast<std::size_t>(w) * static_cast<std::size_t>(h); ++i) {

@@ -9,7 +9,9 @@
 namespace velto {
 namespace {
 
-int Round(double x) { return RoundToInt32(x); }
+int Round(double x) {
+    return RoundToInt32(x);
+}
 
 double FitScale(int cw, int ch, int rw, int rh) {
     return std::min(static_cast<double>(cw) / std::max(rw, 1), static_cast<double>(ch) / std::max(rh, 1));
@@ -62,10 +64,13 @@ void ViewTable::ClearEntry(int index) {
     if (index >= 0 && index < kEntries) m_entries[static_cast<std::size_t>(index)] = RViewEntry{};
 }
 
-void ViewTable::ClearAll() { m_entries.fill(RViewEntry{}); }
+void ViewTable::ClearAll() {
+    m_entries.fill(RViewEntry{});
+}
 
 int ViewTable::ActiveCount() const {
-    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), [](const RViewEntry& e) { return e.active; }));
+    return static_cast<int>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const RViewEntry& e) { return e.active; }));
 }
 
 const RViewEntry* ViewTable::Entry(int index) const {

@@ -147,8 +147,10 @@ void WindowState::SetRegionScale(double scale, bool adapt) {
     if (m_scale > 0) {
         const int w = RoundToInt32(m_regionW * m_scale), h = RoundToInt32(m_regionH * m_scale);
         const RRect c = Client();
-        if (adapt) SetRectangle(c.x, c.y, w, h);
-        else SetRectangle(c.x, c.y, std::max(c.w, w), std::max(c.h, h));
+        if (adapt)
+            SetRectangle(c.x, c.y, w, h);
+        else
+            SetRectangle(c.x, c.y, std::max(c.w, w), std::max(c.h, h));
     } else {
         ApplyConstraint();
     }

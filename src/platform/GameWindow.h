@@ -35,7 +35,7 @@ struct DisplayMode {
 // What happened to the window since the last TakeChanges.
 struct WindowChanges {
     bool resized = false;
-    bool exposed = false;      // parts of the client area must be painted again
+    bool exposed = false; // parts of the client area must be painted again
     bool closeRequested = false;
 };
 

@@ -50,12 +50,12 @@ struct RenderState {
     ColorSource source = ColorSource::Diffuse;
     BlendFactor srcBlend = BlendFactor::SrcAlpha;
     BlendFactor dstBlend = BlendFactor::InvSrcAlpha;
-    bool linear = false;       // linear texture filtering, else point
-    bool repeat = false;       // wrap addressing, else clamp
-    bool cull = false;         // drop triangles that run counter-clockwise on screen
-    bool flat = false;         // flat shading: the first vertex's colour for a whole triangle
-    bool depthTest = false;    // depth test and write (hidden-surface removal)
-    bool alphaTest = false;    // fully transparent texels draw nothing (with depthTest)
+    bool linear = false;    // linear texture filtering, else point
+    bool repeat = false;    // wrap addressing, else clamp
+    bool cull = false;      // drop triangles that run counter-clockwise on screen
+    bool flat = false;      // flat shading: the first vertex's colour for a whole triangle
+    bool depthTest = false; // depth test and write (hidden-surface removal)
+    bool alphaTest = false; // fully transparent texels draw nothing (with depthTest)
     bool operator==(const RenderState&) const = default;
 };
 

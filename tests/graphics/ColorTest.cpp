@@ -50,9 +50,7 @@ TEST_F(ColorFunctions, DrawingStateIsClampedAndKept) {
         ASSERT_TRUE(Run(c.program)) << c.program;
         EXPECT_EQ(Eval(c.expression).RealPart(), c.value) << c.program;
     }
-    const struct {
-        int asked, kept;
-    } precisions[] = {{30, 28}, {2, 4}, {100, 64}, {24, 24}, {-5, 4}};
+    const struct { int asked, kept; } precisions[] = {{30, 28}, {2, 4}, {100, 64}, {24, 24}, {-5, 4}};
     for (const auto& p : precisions) {
         ASSERT_TRUE(Run("draw_set_circle_precision(" + std::to_string(p.asked) + ")"));
         EXPECT_EQ(graphics.draw.CirclePrecision(), p.kept) << p.asked;

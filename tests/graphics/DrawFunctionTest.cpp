@@ -21,11 +21,15 @@ protected:
         AddBackground(Solid(4, 4, 255, 255, 255));
     }
     // The colour (0xBBGGRR) at a pixel of the frame.
-    int PixelColor(int x, int y) { return static_cast<int>(Eval("draw_getpixel(" + std::to_string(x) + ", " + std::to_string(y) + ")").RealPart()); }
+    int PixelColor(int x, int y) {
+        return static_cast<int>(
+            Eval("draw_getpixel(" + std::to_string(x) + ", " + std::to_string(y) + ")").RealPart());
+    }
     int CountLit() {
         const TBitmap32 frame = Frame();
         int n = 0;
-        for (std::size_t i = 0; i < frame.pixels.size(); i += 4) n += frame.pixels[i] | frame.pixels[i + 1] | frame.pixels[i + 2] ? 1 : 0;
+        for (std::size_t i = 0; i < frame.pixels.size(); i += 4)
+            n += frame.pixels[i] | frame.pixels[i + 1] | frame.pixels[i + 2] ? 1 : 0;
         return n;
     }
 };
@@ -38,8 +42,10 @@ TEST_F(DrawFunctions, SubimagesWrapAndANegativeOneMeansTheInstancesImageIndex) {
         const char* code;
         int color;
     } cases[] = {
-        {"draw_sprite(0, 0, 1, 1)", 0x0000FF},  {"draw_sprite(0, 4, 1, 1)", 0x00FF00},
-        {"draw_sprite(0, -1, 1, 1)", 0x00FF00}, {"draw_sprite(0, -0.4, 1, 1)", 0x0000FF},
+        {"draw_sprite(0, 0, 1, 1)", 0x0000FF},
+        {"draw_sprite(0, 4, 1, 1)", 0x00FF00},
+        {"draw_sprite(0, -1, 1, 1)", 0x00FF00},
+        {"draw_sprite(0, -0.4, 1, 1)", 0x0000FF},
         {"draw_sprite_ext(0, 5, 1, 1, 1, 1, 0, c_white, 1)", 0xFF0000},
     };
     for (const auto& c : cases) {
@@ -49,9 +55,11 @@ TEST_F(DrawFunctions, SubimagesWrapAndANegativeOneMeansTheInstancesImageIndex) {
     const struct {
         const char* expression;
         int frame;
-    } textures[] = {{"sprite_get_texture(0, -1)", 1}, {"sprite_get_texture(0, 7)", 1}, {"sprite_get_texture(0, 2)", 2}};
+    } textures[] = {
+        {"sprite_get_texture(0, -1)", 1}, {"sprite_get_texture(0, 7)", 1}, {"sprite_get_texture(0, 2)", 2}};
     for (const auto& t : textures)
-        EXPECT_EQ(Eval(t.expression).RealPart(), game.sprites.Get(0)->textures[static_cast<std::size_t>(t.frame)])
+        EXPECT_EQ(Eval(t.expression).RealPart(),
+                  game.sprites.Get(0)->textures[static_cast<std::size_t>(t.frame)])
             << t.expression;
     EXPECT_EQ(Eval("sprite_get_texture(1, 0)").RealPart(), -1);
     EXPECT_TRUE(log.messages.empty());
@@ -69,13 +77,15 @@ TEST_F(DrawFunctions, MissingResourcesReportAndDrawNothing) {
         {"draw_background_stretched(4, 0, 0, 10, 10)", msg::kDrawMissingBackground},
         {"sprite_get_texture(9, 0)", msg::kTextureMissingSprite},
         {"background_get_texture(3)", msg::kTextureMissingBackground},
-        {"draw_sprite(1, 0, 5, 5)", ""},                       // no frames: nothing, no message
-        {"draw_sprite_stretched(2, 0, 5, 5, 10, 10)", ""},     // an empty frame has no size to scale
+        {"draw_sprite(1, 0, 5, 5)", ""},                   // no frames: nothing, no message
+        {"draw_sprite_stretched(2, 0, 5, 5, 10, 10)", ""}, // an empty frame has no size to scale
         {"draw_sprite_stretched(0, 0, 5, 5, 0, 10)", ""},
         {"draw_primitive_begin_texture(pr_trianglelist, 55); draw_vertex(0, 0); draw_vertex(9, 0);"
-         "draw_vertex(0, 9); draw_primitive_end()", ""},       // a missing texture: untextured
+         "draw_vertex(0, 9); draw_primitive_end()",
+         ""}, // a missing texture: untextured
         {"draw_primitive_begin(7); draw_vertex(0, 0); draw_vertex(9, 0); draw_vertex(0, 9);"
-         "draw_primitive_end()", ""},                          // no such kind
+         "draw_primitive_end()",
+         ""}, // no such kind
     };
     for (const auto& c : cases) {
         log.messages.clear();
@@ -111,7 +121,8 @@ TEST_F(DrawFunctions, HealthBarsClampTheAmountAndDefaultToGrowingFromTheLeft) {
         {"draw_healthbar(0, 0, 40, 9, 150, c_black, c_red, c_blue, 0, false, false)", 40, 0xFF0000},
         {"draw_healthbar(0, 0, 40, 9, 50, c_black, c_red, c_blue, 7, false, false)", 15, 0x800080},
         {"draw_healthbar(0, 0, 40, 9, 50, c_black, c_red, c_blue, 7, false, false)", 25, 0},
-        {"draw_healthbar(0, 0, 40, 9, 25, c_black, c_red, c_blue, 1, false, false)", 35, 0x4000C0}, // 191.5 rounds to 192
+        {"draw_healthbar(0, 0, 40, 9, 25, c_black, c_red, c_blue, 1, false, false)", 35,
+         0x4000C0}, // 191.5 rounds to 192
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Run(std::string("draw_clear(c_black); ") + c.code));

@@ -81,8 +81,10 @@ protected:
     Value Eval(const std::string& expression) {
         CCode code(expression, true);
         Value result;
-        if (!code.Compile(engine)) ADD_FAILURE() << "does not compile: " << expression;
-        else engine.Execute(code, &self, &self, result);
+        if (!code.Compile(engine))
+            ADD_FAILURE() << "does not compile: " << expression;
+        else
+            engine.Execute(code, &self, &self, result);
         return result;
     }
 
@@ -107,7 +109,8 @@ protected:
     // The whole frame as drawn so far.
     TBitmap32 Frame() {
         TBitmap32 frame;
-        graphics.CaptureScreen(0, 0, graphics.renderer.BufferWidth(), graphics.renderer.BufferHeight(), frame);
+        graphics.CaptureScreen(0, 0, graphics.renderer.BufferWidth(), graphics.renderer.BufferHeight(),
+                               frame);
         return frame;
     }
 
@@ -120,8 +123,9 @@ protected:
     std::string startError;
 };
 
-#define VELTO_START_OR_SKIP(...)                                                                                  \
-    if (!Start(__VA_ARGS__))                                                                                       \
-    GTEST_SKIP() << "no off-screen OpenGL 3.3 display (SDL offscreen driver with EGL and Mesa): " << startError
+#define VELTO_START_OR_SKIP(...)                                                                             \
+    if (!Start(__VA_ARGS__))                                                                                 \
+    GTEST_SKIP() << "no off-screen OpenGL 3.3 display (SDL offscreen driver with EGL and Mesa): "            \
+                 << startError
 
 } // namespace velto::test

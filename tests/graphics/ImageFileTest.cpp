@@ -21,14 +21,16 @@ TBitmap32 Pattern(std::uint8_t a = 255) {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) {
             std::uint8_t* p = PixelAt(image, x, y);
-            p[0] = static_cast<std::uint8_t>(40 * x), p[1] = static_cast<std::uint8_t>(80 * y), p[2] = 200, p[3] = a;
+            p[0] = static_cast<std::uint8_t>(40 * x), p[1] = static_cast<std::uint8_t>(80 * y), p[2] = 200,
+            p[3] = a;
         }
     return image;
 }
 
 std::string PixelString(const TBitmap32& image, int x, int y) {
     const std::uint8_t* p = PixelAt(image, x, y);
-    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "," + std::to_string(p[3]);
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "," +
+           std::to_string(p[3]);
 }
 
 Bytes GreyBmp8() {
@@ -108,11 +110,13 @@ TEST(ImageFile, AlphaIsKeptOnlyWhenTheFileUsesIt) {
 TEST(ImageFile, GifAnimationRefillsTheCanvasUnlessAFrameIsLeftInPlace) {
     // Frame 1 (left in place) paints red with one transparent pixel; frame 2 (disposal
     // "restore") paints one blue pixel; frame 3 paints one green pixel on a fresh canvas.
-    const Bytes gif = EncodeGif(2, 2, {{0, 0, 2, 2, {1, 1, 1, 0}, 0, 1}, {1, 0, 1, 1, {3}, -1, 2}, {0, 1, 1, 1, {2}, -1, 0}});
+    const Bytes gif = EncodeGif(
+        2, 2, {{0, 0, 2, 2, {1, 1, 1, 0}, 0, 1}, {1, 0, 1, 1, {3}, -1, 2}, {0, 1, 1, 1, {2}, -1, 0}});
     std::vector<TBitmap32> frames;
     ASSERT_TRUE(DecodeGifAnimation(gif, frames));
     ASSERT_EQ(frames.size(), 3u);
-    const std::string canvas = "0,128,64,255", red = "0,0,255,255", blue = "255,0,0,255", green = "0,255,0,255";
+    const std::string canvas = "0,128,64,255", red = "0,0,255,255", blue = "255,0,0,255",
+                      green = "0,255,0,255";
     EXPECT_EQ(PixelString(frames[0], 1, 1), canvas);
     EXPECT_EQ(PixelString(frames[0], 0, 0), red);
     EXPECT_EQ(PixelString(frames[1], 0, 0), red);
@@ -178,7 +182,8 @@ TEST(ImageFile, SizesBeyondTheLimitsAreRefused) {
 std::vector<std::string> Chunks(const Bytes& png) {
     std::vector<std::string> types;
     for (std::size_t pos = 8; pos + 8 <= png.size();) {
-        const std::size_t n = (std::size_t{png[pos]} << 24) | (png[pos + 1] << 16) | (png[pos + 2] << 8) | png[pos + 3];
+        const std::size_t n =
+            (std::size_t{png[pos]} << 24) | (png[pos + 1] << 16) | (png[pos + 2] << 8) | png[pos + 3];
         types.emplace_back(reinterpret_cast<const char*>(&png[pos + 4]), 4);
         pos += 12 + n;
     }
@@ -188,12 +193,13 @@ std::vector<std::string> Chunks(const Bytes& png) {
 TEST(ImageFile, PngWriterWritesOneDataChunkAndNothingForAnEmptyPicture) {
     TBitmap32 big;
     big.Resize(300, 200);
-    for (std::size_t i = 0; i < big.pixels.size(); ++i) big.pixels[i] = static_cast<std::uint8_t>(i * 7919 % 251);
+    for (std::size_t i = 0; i < big.pixels.size(); ++i)
+        big.pixels[i] = static_cast<std::uint8_t>(i * 7919 % 251);
     Bytes png;
     ASSERT_TRUE(EncodePng(big, png));
     EXPECT_EQ(Chunks(png), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
-    EXPECT_EQ(png[24], 8);  // bit depth
-    EXPECT_EQ(png[25], 6);  // RGBA
+    EXPECT_EQ(png[24], 8); // bit depth
+    EXPECT_EQ(png[25], 6); // RGBA
     TBitmap32 back;
     ASSERT_TRUE(DecodeImage(png, back));
     EXPECT_EQ(back, big);

@@ -35,7 +35,7 @@ inline Bytes EncodeJpeg(const TBitmap32& image, int quality = 95) {
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(&image.pixels[static_cast<std::size_t>(info.next_scanline) *
-                                                         static_cast<std::size_t>(image.width) * 4u]);
+                                                          static_cast<std::size_t>(image.width) * 4u]);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -47,7 +47,8 @@ inline Bytes EncodeJpeg(const TBitmap32& image, int quality = 95) {
 
 inline Bytes EncodePngRgb(const TBitmap32& image) {
     std::vector<std::uint8_t> bgr;
-    for (std::size_t i = 0; i < image.pixels.size(); i += 4) bgr.insert(bgr.end(), &image.pixels[i], &image.pixels[i] + 3);
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4)
+        bgr.insert(bgr.end(), &image.pixels[i], &image.pixels[i] + 3);
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(image.width);
@@ -112,9 +113,11 @@ inline Bytes EncodeBmpBits(int width, int height, int bits, bool topDown,
     auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
     b.push_back('B'), b.push_back('M');
     u32(offset + static_cast<std::uint32_t>(stride * height)), u32(0), u32(offset);
-    u32(40), u32(static_cast<std::uint32_t>(width)), u32(static_cast<std::uint32_t>(topDown ? -height : height));
+    u32(40), u32(static_cast<std::uint32_t>(width)),
+        u32(static_cast<std::uint32_t>(topDown ? -height : height));
     u16(1), u16(static_cast<std::uint32_t>(bits)), u32(0), u32(0), u32(0), u32(0), u32(0), u32(0);
-    for (std::uint32_t i = 0; i < palette / 4; ++i) b.push_back(i), b.push_back(i), b.push_back(i), b.push_back(0);
+    for (std::uint32_t i = 0; i < palette / 4; ++i)
+        b.push_back(i), b.push_back(i), b.push_back(i), b.push_back(0);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * bits / 8;
     for (int y = 0; y < height; ++y) {
         const auto* row = &pixelBytes[static_cast<std::size_t>(y) * rowBytes];

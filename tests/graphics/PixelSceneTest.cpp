@@ -44,42 +44,39 @@ struct Scene {
 };
 
 constexpr Scene kScenes[] = {
-    {"sprites",
-     "draw_clear(c_black);"
-     "draw_sprite(0, 0, 12, 8);"
-     "draw_sprite_ext(0, 0, 44, 8, 2, 1, 0, c_white, 1);"
-     "draw_sprite_ext(0, 0, 12, 36, 1, 2, 90, c_white, 1);"
-     "draw_sprite_ext(0, 0, 44, 40, 1.5, 1.5, 30, c_yellow, 1);"
-     "draw_sprite_ext(0, 0, 48, 56, 1, 1, 0, c_white, 0.5);"
-     "draw_sprite_stretched(1, 2, 24, 24, 12, 4);"
-     "draw_sprite_part_ext(0, 0, 4, 2, 8, 4, 2, 54, 2, 2, c_white, 1)"},
-    {"shapes",
-     "draw_clear(c_black); draw_set_color(c_white);"
-     "draw_rectangle(2, 2, 20, 12, true);"
-     "draw_set_color(c_orange); draw_rectangle(24, 2, 40, 12, false);"
-     "draw_set_color(c_aqua); draw_circle(52, 8, 7, false);"
-     "draw_set_color(c_lime); draw_ellipse(2, 16, 30, 28, true);"
-     "draw_set_color(c_fuchsia); draw_triangle(34, 28, 46, 16, 60, 28, false);"
-     "draw_set_color(c_yellow); draw_line_width(4, 34, 28, 44, 3);"
-     "draw_set_color(c_white); draw_arrow(34, 40, 60, 34, 8);"
-     "draw_set_color(c_silver); draw_roundrect(2, 48, 22, 62, false);"
-     "draw_set_color(c_gray); draw_button(26, 48, 40, 62, true);"
-     "draw_healthbar(44, 50, 62, 60, 70, c_black, c_red, c_green, 0, true, true)"},
+    {"sprites", "draw_clear(c_black);"
+                "draw_sprite(0, 0, 12, 8);"
+                "draw_sprite_ext(0, 0, 44, 8, 2, 1, 0, c_white, 1);"
+                "draw_sprite_ext(0, 0, 12, 36, 1, 2, 90, c_white, 1);"
+                "draw_sprite_ext(0, 0, 44, 40, 1.5, 1.5, 30, c_yellow, 1);"
+                "draw_sprite_ext(0, 0, 48, 56, 1, 1, 0, c_white, 0.5);"
+                "draw_sprite_stretched(1, 2, 24, 24, 12, 4);"
+                "draw_sprite_part_ext(0, 0, 4, 2, 8, 4, 2, 54, 2, 2, c_white, 1)"},
+    {"shapes", "draw_clear(c_black); draw_set_color(c_white);"
+               "draw_rectangle(2, 2, 20, 12, true);"
+               "draw_set_color(c_orange); draw_rectangle(24, 2, 40, 12, false);"
+               "draw_set_color(c_aqua); draw_circle(52, 8, 7, false);"
+               "draw_set_color(c_lime); draw_ellipse(2, 16, 30, 28, true);"
+               "draw_set_color(c_fuchsia); draw_triangle(34, 28, 46, 16, 60, 28, false);"
+               "draw_set_color(c_yellow); draw_line_width(4, 34, 28, 44, 3);"
+               "draw_set_color(c_white); draw_arrow(34, 40, 60, 34, 8);"
+               "draw_set_color(c_silver); draw_roundrect(2, 48, 22, 62, false);"
+               "draw_set_color(c_gray); draw_button(26, 48, 40, 62, true);"
+               "draw_healthbar(44, 50, 62, 60, 70, c_black, c_red, c_green, 0, true, true)"},
     {"gradients",
      "draw_clear(c_black);"
      "draw_rectangle_color(2, 2, 30, 30, c_red, c_green, c_blue, c_white, false);"
      "draw_circle_color(47, 16, 14, c_white, c_blue, false);"
      "draw_triangle_color(2, 62, 30, 62, 16, 34, c_red, c_green, c_blue, false);"
      "draw_background_general(0, 0, 0, 8, 8, 34, 34, 3.5, 3.5, 0, c_red, c_yellow, c_green, c_blue, 1)"},
-    {"blend_modes",
-     "draw_clear(make_color_rgb(100, 100, 100));"
-     "draw_set_color(make_color_rgb(200, 80, 40));"
-     "draw_set_blend_mode(bm_add); draw_rectangle(0, 0, 31, 31, false);"
-     "draw_set_blend_mode(bm_max); draw_rectangle(32, 0, 63, 31, false);"
-     "draw_set_blend_mode(bm_subtract); draw_rectangle(0, 32, 31, 63, false);"
-     "draw_set_blend_mode_ext(bm_dest_color, bm_zero); draw_rectangle(32, 32, 63, 63, false);"
-     "draw_set_blend_mode(bm_normal); draw_set_alpha(0.5); draw_set_color(c_blue);"
-     "draw_circle(32, 32, 12, false); draw_set_alpha(1)"},
+    {"blend_modes", "draw_clear(make_color_rgb(100, 100, 100));"
+                    "draw_set_color(make_color_rgb(200, 80, 40));"
+                    "draw_set_blend_mode(bm_add); draw_rectangle(0, 0, 31, 31, false);"
+                    "draw_set_blend_mode(bm_max); draw_rectangle(32, 0, 63, 31, false);"
+                    "draw_set_blend_mode(bm_subtract); draw_rectangle(0, 32, 31, 63, false);"
+                    "draw_set_blend_mode_ext(bm_dest_color, bm_zero); draw_rectangle(32, 32, 63, 63, false);"
+                    "draw_set_blend_mode(bm_normal); draw_set_alpha(0.5); draw_set_color(c_blue);"
+                    "draw_circle(32, 32, 12, false); draw_set_alpha(1)"},
     {"primitives_and_backgrounds",
      "draw_clear(c_black);"
      "draw_background_tiled(0, 3, 3);"
@@ -117,7 +114,8 @@ TEST_F(PixelScene, ScenesMatchTheirExpectedPictures) {
     for (const Scene& scene : kScenes) {
         ASSERT_TRUE(Run(scene.code)) << scene.name;
         const TBitmap32 frame = Frame();
-        const std::string path = std::string(VELTO_SOURCE_DIR) + "/tests/graphics/expected/" + scene.name + ".png";
+        const std::string path =
+            std::string(VELTO_SOURCE_DIR) + "/tests/graphics/expected/" + scene.name + ".png";
         if (update) {
             ASSERT_TRUE(SavePngFile(frame, path)) << path;
         }

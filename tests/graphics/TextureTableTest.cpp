@@ -1,8 +1,8 @@
 // The texture table over a device that needs power-of-two sizes: sizes and fractions, the
 // repeated edge, id reuse, and failures that leave nothing behind.
 
-#include "graphics/ImageOps.h"
 #include "graphics/TextureTable.h"
+#include "graphics/ImageOps.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,12 @@ public:
         if (failCreate) return {};
         return {next++, w, h};
     }
-    bool UploadTexture(TextureHandle t, int, int, int w, int h, const std::uint8_t* bgra, int stride) override {
+    bool UploadTexture(TextureHandle t, int, int, int w, int h, const std::uint8_t* bgra,
+                       int stride) override {
         Upload& u = uploads[t];
         u.w = w, u.h = h;
-        for (int y = 0; y < h; ++y) u.pixels.insert(u.pixels.end(), bgra + y * stride, bgra + y * stride + w * 4);
+        for (int y = 0; y < h; ++y)
+            u.pixels.insert(u.pixels.end(), bgra + y * stride, bgra + y * stride + w * 4);
         return true;
     }
     void FreeTexture(TextureHandle t) override { freed.push_back(t); }
@@ -124,7 +126,8 @@ TEST(TextureTable, AlphaTexturesAreWhiteWithTheGivenAlpha) {
     const int id = table.FromAlpha(2, 2, alpha);
     ASSERT_GE(id, 0);
     const auto& px = device.uploads.at(table.Get(id)->texture).pixels;
-    EXPECT_EQ(std::vector<std::uint8_t>(px.begin() + 4, px.begin() + 8), (std::vector<std::uint8_t>{255, 255, 255, 100}));
+    EXPECT_EQ(std::vector<std::uint8_t>(px.begin() + 4, px.begin() + 8),
+              (std::vector<std::uint8_t>{255, 255, 255, 100}));
     EXPECT_EQ(table.FromAlpha(2, 2, std::span<const std::uint8_t>(alpha, 3)), -1);
 }
 

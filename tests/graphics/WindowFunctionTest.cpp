@@ -15,7 +15,7 @@ TEST_F(WindowFunctions, RegionScaleDecidesTheClientSize) {
     } cases[] = {
         {"window_set_region_size(200, 100, true)", 200, 100},
         {"window_set_region_scale(2, true)", 400, 200},
-        {"window_set_size(10, 10)", 400, 200},          // never below the scaled region
+        {"window_set_size(10, 10)", 400, 200},           // never below the scaled region
         {"window_set_region_scale(0, false)", 400, 200}, // stretching: the size stays
         {"window_set_size(150, 90)", 150, 90},
         {"window_set_region_size(-1, 50, false)", 150, 90},
@@ -39,8 +39,8 @@ TEST_F(WindowFunctions, FlagsCaptionCursorAndColourAreKept) {
         const char* expression;
         double value;
     } cases[] = {
-        {"window_get_showborder()", 0}, {"window_get_sizeable()", 0}, {"window_get_stayontop()", 1},
-        {"window_get_showicons()", 1},  {"window_get_cursor()", -1},  {"window_get_color()", 255},
+        {"window_get_showborder()", 0}, {"window_get_sizeable()", 0},     {"window_get_stayontop()", 1},
+        {"window_get_showicons()", 1},  {"window_get_cursor()", -1},      {"window_get_color()", 255},
         {"window_get_fullscreen()", 0}, {"display_set_size(123, 45)", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(Eval(c.expression).RealPart(), c.value) << c.expression;

@@ -1,7 +1,7 @@
 // The region in the window and the mouse through views.
 
-#include "graphics/Projection.h"
 #include "graphics/WindowMapping.h"
+#include "graphics/Projection.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ TEST(WindowMapping, TheRegionLandsByScale) {
         {"a fixed factor is centred", 2, {80, 10, 640, 480}},
         {"a small factor too", 0.5, {320, 190, 160, 120}},
     };
-    for (const auto& c : cases) EXPECT_EQ(DrawRectangleInWindow(800, 500, 320, 240, c.scale), c.rect) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(DrawRectangleInWindow(800, 500, 320, 240, c.scale), c.rect) << c.name;
 }
 
 TEST(WindowMapping, ClientPointsMapToTheRegionWithoutClamping) {
@@ -30,9 +31,9 @@ TEST(WindowMapping, ClientPointsMapToTheRegionWithoutClamping) {
         double scale;
         int dx, dy, x, y;
     } cases[] = {
-        {1, 250, 150, 10, 20},  // the region is centred at (240, 130)
-        {2, 80, 10, 0, 0},      // the region's corner at (80, 10)
-        {2, 70, 0, -5, -5},     // over the border: outside the region
+        {1, 250, 150, 10, 20},   // the region is centred at (240, 130)
+        {2, 80, 10, 0, 0},       // the region's corner at (80, 10)
+        {2, 70, 0, -5, -5},      // over the border: outside the region
         {0, 400, 250, 160, 120}, // stretched: by the stretch factors
         {-1, 66, 0, 0, 0},
     };
@@ -89,11 +90,14 @@ TEST(Projection, EmptyViewsOrPortsMakeNoTransform) {
     float m[16] = {};
     EXPECT_TRUE(MakeOrthoProjection(0, 0, 640, 480, 0, 640, 480, m));
     EXPECT_TRUE(std::isfinite(m[12]));
-    for (const auto& bad : {std::array<double, 4>{0, 480, 640, 480}, {640, 0.5, 640, 480}, {640, 480, 0, 480},
-                            {640, 480, 640, 0}, {NAN, 480, 640, 480}}) {
+    for (const auto& bad : {std::array<double, 4>{0, 480, 640, 480},
+                            {640, 0.5, 640, 480},
+                            {640, 480, 0, 480},
+                            {640, 480, 640, 0},
+                            {NAN, 480, 640, 480}}) {
         float untouched[16] = {7};
-        EXPECT_FALSE(MakeOrthoProjection(0, 0, bad[0], bad[1], 0, static_cast<int>(bad[2]), static_cast<int>(bad[3]),
-                                         untouched));
+        EXPECT_FALSE(MakeOrthoProjection(0, 0, bad[0], bad[1], 0, static_cast<int>(bad[2]),
+                                         static_cast<int>(bad[3]), untouched));
         EXPECT_EQ(untouched[0], 7);
     }
 }

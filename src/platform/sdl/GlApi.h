@@ -88,7 +88,7 @@ struct Api {
     // Looks every function up in the current context; false when one is missing.
     bool Load() {
         bool ok = true;
-#define VELTO_GL_LOAD(fn, type)                                                                             \
+#define VELTO_GL_LOAD(fn, type)                                                                              \
     fn = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #fn));                                            \
     ok = ok && fn != nullptr;
         VELTO_GL_FUNCTIONS(VELTO_GL_LOAD)

@@ -54,26 +54,40 @@ std::string WithQualifier(const char* source, const char* qualifier) {
 
 GLenum GlFactor(BlendFactor f) {
     switch (f) {
-    case BlendFactor::Zero: return GL_ZERO;
-    case BlendFactor::One: return GL_ONE;
-    case BlendFactor::SrcColor: return GL_SRC_COLOR;
-    case BlendFactor::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
-    case BlendFactor::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case BlendFactor::DestAlpha: return GL_DST_ALPHA;
-    case BlendFactor::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case BlendFactor::DestColor: return GL_DST_COLOR;
-    case BlendFactor::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
-    case BlendFactor::SrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
+    case BlendFactor::Zero:
+        return GL_ZERO;
+    case BlendFactor::One:
+        return GL_ONE;
+    case BlendFactor::SrcColor:
+        return GL_SRC_COLOR;
+    case BlendFactor::InvSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::SrcAlpha:
+        return GL_SRC_ALPHA;
+    case BlendFactor::InvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DestAlpha:
+        return GL_DST_ALPHA;
+    case BlendFactor::InvDestAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::DestColor:
+        return GL_DST_COLOR;
+    case BlendFactor::InvDestColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcAlphaSat:
+        return GL_SRC_ALPHA_SATURATE;
     }
     return GL_ONE;
 }
 
 GLenum GlPrimitive(PrimitiveKind k) {
     switch (k) {
-    case PrimitiveKind::Points: return GL_POINTS;
-    case PrimitiveKind::Lines: return GL_LINES;
-    case PrimitiveKind::Triangles: return GL_TRIANGLES;
+    case PrimitiveKind::Points:
+        return GL_POINTS;
+    case PrimitiveKind::Lines:
+        return GL_LINES;
+    case PrimitiveKind::Triangles:
+        return GL_TRIANGLES;
     }
     return GL_TRIANGLES;
 }
@@ -128,13 +142,15 @@ public:
         m_gl.BindBuffer(GL_ARRAY_BUFFER, m_vbo);
         const auto stride = static_cast<GLsizei>(sizeof(RVertex));
         m_gl.EnableVertexAttribArray(0);
-        m_gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RVertex, x)));
+        m_gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                 reinterpret_cast<void*>(offsetof(RVertex, x)));
         // The colour is 0xAARRGGBB, so its bytes in memory are blue, green, red, alpha.
         m_gl.EnableVertexAttribArray(1);
         m_gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                                  reinterpret_cast<void*>(offsetof(RVertex, color)));
         m_gl.EnableVertexAttribArray(2);
-        m_gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RVertex, u)));
+        m_gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                 reinterpret_cast<void*>(offsetof(RVertex, u)));
 
         // Samplers by (linear, repeat).
         m_gl.GenSamplers(static_cast<GLsizei>(m_samplers.size()), m_samplers.data());
@@ -205,15 +221,18 @@ public:
         }
         std::size_t slot = 0;
         while (slot < m_textures.size() && m_textures[slot].tex) ++slot;
-        if (slot == m_textures.size()) m_textures.push_back(t);
-        else m_textures[slot] = t;
+        if (slot == m_textures.size())
+            m_textures.push_back(t);
+        else
+            m_textures[slot] = t;
         return {static_cast<TextureHandle>(slot + 1), w, h};
     }
 
     bool UploadTexture(TextureHandle handle, int x, int y, int w, int h, const std::uint8_t* bgra,
                        int stride) override {
         Texture* t = Find(handle);
-        if (!t || x < 0 || y < 0 || w < 1 || h < 1 || x + w > t->w || y + h > t->h || stride < w * 4) return false;
+        if (!t || x < 0 || y < 0 || w < 1 || h < 1 || x + w > t->w || y + h > t->h || stride < w * 4)
+            return false;
         m_gl.BindTexture(GL_TEXTURE_2D, t->tex);
         m_boundTexture = t->tex;
         m_gl.PixelStorei(GL_UNPACK_ROW_LENGTH, stride / 4);
@@ -285,7 +304,8 @@ public:
 
     void Clear(std::uint32_t argb, bool clearDepth) override {
         m_gl.Enable(GL_SCISSOR_TEST);
-        m_gl.ClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+        m_gl.ClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                        static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                         static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
         GLbitfield bits = GL_COLOR_BUFFER_BIT;
         if (clearDepth) {
@@ -355,8 +375,8 @@ public:
         if (srcW > 0 && srcH > 0 && destW > 0 && destH > 0) {
             const GLenum filter = (srcW == destW && srcH == destH) ? GL_NEAREST : GL_LINEAR;
             // The window's rows run from the bottom, the back buffer's from the top.
-            m_gl.BlitFramebuffer(0, 0, srcW, srcH, destX, clientH - destY, destX + destW, clientH - destY - destH,
-                                 GL_COLOR_BUFFER_BIT, filter);
+            m_gl.BlitFramebuffer(0, 0, srcW, srcH, destX, clientH - destY, destX + destW,
+                                 clientH - destY - destH, GL_COLOR_BUFFER_BIT, filter);
         }
         (void)clientW;
         SDL_GL_SwapWindow(m_window);

@@ -6,8 +6,7 @@ namespace velto::gl {
 namespace {
 
 // The info log of a shader or program, read through the matching pair of functions.
-template <class GetIv, class GetLog>
-std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+template <class GetIv, class GetLog> std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
     GLint length = 0;
     getIv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');

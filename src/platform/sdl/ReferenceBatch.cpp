@@ -40,7 +40,8 @@ struct Batch {
 
 } // namespace
 
-bool DrawReferenceQuads(RenderDevice& device, std::span<const RReferenceQuad> quads, const float transform[16]) {
+bool DrawReferenceQuads(RenderDevice& device, std::span<const RReferenceQuad> quads,
+                        const float transform[16]) {
     const gl::Api* api = GlApiOf(device);
     if (!api) return false;
     const gl::Api& gl = *api;
@@ -58,7 +59,8 @@ bool DrawReferenceQuads(RenderDevice& device, std::span<const RReferenceQuad> qu
         gl.EnableVertexAttribArray(0);
         gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
         gl.EnableVertexAttribArray(1);
-        gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(8));
+        gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                               reinterpret_cast<void*>(8));
         gl.EnableVertexAttribArray(2);
         gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
         batch.vertices.reserve(6 * 10000);

@@ -12,22 +12,38 @@ namespace {
 
 SDL_SystemCursor SystemCursor(int cursor) {
     switch (cursor) {
-    case -3: return SDL_SYSTEM_CURSOR_CROSSHAIR;
-    case -4: return SDL_SYSTEM_CURSOR_IBEAM;
-    case -6: return SDL_SYSTEM_CURSOR_SIZENESW;
-    case -7: return SDL_SYSTEM_CURSOR_SIZENS;
-    case -8: return SDL_SYSTEM_CURSOR_SIZENWSE;
-    case -9: return SDL_SYSTEM_CURSOR_SIZEWE;
-    case -11: return SDL_SYSTEM_CURSOR_WAIT;
-    case -13: return SDL_SYSTEM_CURSOR_NO;
-    case -14: return SDL_SYSTEM_CURSOR_SIZENS;
-    case -15: return SDL_SYSTEM_CURSOR_SIZEWE;
-    case -17: return SDL_SYSTEM_CURSOR_WAITARROW;
-    case -18: return SDL_SYSTEM_CURSOR_NO;
-    case -19: return SDL_SYSTEM_CURSOR_WAITARROW;
-    case -21: return SDL_SYSTEM_CURSOR_HAND;
-    case -22: return SDL_SYSTEM_CURSOR_SIZEALL;
-    default: return SDL_SYSTEM_CURSOR_ARROW;
+    case -3:
+        return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case -4:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case -6:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
+    case -7:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case -8:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case -9:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case -11:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    case -13:
+        return SDL_SYSTEM_CURSOR_NO;
+    case -14:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    case -15:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case -17:
+        return SDL_SYSTEM_CURSOR_WAITARROW;
+    case -18:
+        return SDL_SYSTEM_CURSOR_NO;
+    case -19:
+        return SDL_SYSTEM_CURSOR_WAITARROW;
+    case -21:
+        return SDL_SYSTEM_CURSOR_HAND;
+    case -22:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    default:
+        return SDL_SYSTEM_CURSOR_ARROW;
     }
 }
 
@@ -116,11 +132,15 @@ public:
     }
 
     // SDL takes no 0: 1 x 1 stands for no limit.
-    void SetMinimumClientSize(int w, int h) override { SDL_SetWindowMinimumSize(m_window, std::max(w, 1), std::max(h, 1)); }
+    void SetMinimumClientSize(int w, int h) override {
+        SDL_SetWindowMinimumSize(m_window, std::max(w, 1), std::max(h, 1));
+    }
 
     void SetVisible(bool visible) override {
-        if (visible) SDL_ShowWindow(m_window);
-        else SDL_HideWindow(m_window);
+        if (visible)
+            SDL_ShowWindow(m_window);
+        else
+            SDL_HideWindow(m_window);
         m_visible = visible;
     }
     bool Visible() const override { return m_visible; }
@@ -171,12 +191,20 @@ private:
     // Sees every window event whoever pumps the event queue.
     static int Watch(void* data, SDL_Event* event) {
         auto* self = static_cast<SdlGameWindow*>(data);
-        if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(self->m_window)) return 0;
+        if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(self->m_window))
+            return 0;
         switch (event->window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: self->m_changes.resized = true; break;
-        case SDL_WINDOWEVENT_EXPOSED: self->m_changes.exposed = true; break;
-        case SDL_WINDOWEVENT_CLOSE: self->m_changes.closeRequested = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            self->m_changes.resized = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            self->m_changes.exposed = true;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            self->m_changes.closeRequested = true;
+            break;
+        default:
+            break;
         }
         return 0;
     }
@@ -204,8 +232,9 @@ std::unique_ptr<GameWindow> CreateGameWindow(const WindowOptions& options, std::
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options.width, 1),
-                                          std::max(options.height, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options.width, 1),
+                         std::max(options.height, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
         error = std::string("cannot create the window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
