@@ -59,7 +59,7 @@ public:
             if (c) SDL_FreeCursor(c);
         if (m_modeChanged) RestoreDisplayMode();
         SDL_DestroyWindow(m_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The video subsystem stays up with the OpenGL driver (see CreateGameWindow).
     }
 
     bool Headless() const override { return m_headless; }
@@ -227,6 +227,12 @@ std::unique_ptr<GameWindow> CreateGameWindow(const WindowOptions& options, std::
         error = std::string("cannot open the display: ") + SDL_GetError();
         return nullptr;
     }
+    // The video subsystem and the OpenGL driver stay loaded for the rest of the process once
+    // they were: unloading the driver with the last window would leave the memory it holds
+    // unreachable, and a new window would load it again. Every window enters the subsystem and
+    // none leaves it, so no other user of SDL can take it down under a window either.
+    static const bool driverPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)driverPinned;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -237,7 +243,6 @@ std::unique_ptr<GameWindow> CreateGameWindow(const WindowOptions& options, std::
                          std::max(options.height, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
         error = std::string("cannot create the window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     return std::make_unique<SdlGameWindow>(window, options.headless);
