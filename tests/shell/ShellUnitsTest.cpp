@@ -32,8 +32,11 @@ TEST(ShellUnitsTest, FileUnitTakesItsPlaceInTheOrder) {
         "ini_write_real ini_key_exists ini_section_exists ini_key_delete ini_section_delete disk_free "
         "disk_size";
 
+    // The same units without the file unit.
+    HostUnits noFiles = ShellHostUnits();
+    noFiles.fileFunctions = nullptr;
     ScriptEngine without;
-    RegisterBuiltinUnits(without);
+    RegisterBuiltinUnits(without, noFiles);
     ScriptEngine with;
     RegisterBuiltinUnits(with, ShellHostUnits());
 
