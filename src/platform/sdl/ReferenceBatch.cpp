@@ -33,7 +33,7 @@ struct Vertex {
 };
 
 struct Batch {
-    GLuint program = 0, vao = 0, vbo = 0;
+    GLuint program = 0, vao = 0, vbo = 0, sampler = 0;
     GLint transform = -1;
     std::vector<Vertex> vertices;
 };
@@ -64,12 +64,18 @@ bool DrawReferenceQuads(RenderDevice& device, std::span<const RReferenceQuad> qu
         gl.EnableVertexAttribArray(2);
         gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
         batch.vertices.reserve(6 * 10000);
+        // Point sampling and clamping, as games draw by default.
+        gl.GenSamplers(1, &batch.sampler);
+        gl.SamplerParameteri(batch.sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl.SamplerParameteri(batch.sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl.SamplerParameteri(batch.sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.SamplerParameteri(batch.sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     gl.UseProgram(batch.program);
     gl.UniformMatrix4fv(batch.transform, 1, GL_FALSE, transform);
     gl.BindVertexArray(batch.vao);
     gl.BindBuffer(GL_ARRAY_BUFFER, batch.vbo);
-    gl.BindSampler(0, 0);
+    gl.BindSampler(0, batch.sampler);
     gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     auto flush = [&](TextureHandle texture) {
         if (batch.vertices.empty()) return;
