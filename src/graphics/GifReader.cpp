@@ -41,6 +41,8 @@ bool DrawFrame(GifFileType* gif, const GraphicsControlBlock& control, TBitmap32&
     const GifImageDesc& desc = gif->Image;
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
     if (!map || !ImageSizeAllowed(desc.Width, desc.Height)) return false;
+    const std::size_t fileSize = static_cast<const MemoryReader*>(gif->UserData)->bytes.size();
+    if (!PlausibleSize(std::int64_t{desc.Width} * desc.Height, fileSize, 3000)) return false;
     std::vector<GifPixelType> line(static_cast<std::size_t>(desc.Width));
     // Interlaced frames store rows in four passes.
     static constexpr int kStart[4] = {0, 4, 2, 1};
@@ -81,7 +83,8 @@ bool DecodeGifFrames(std::span<const std::uint8_t> bytes, const std::uint8_t bac
     GifFileType* gif = file.gif;
     if (!gif) return false;
     const int w = std::max(gif->SWidth, 1), h = std::max(gif->SHeight, 1);
-    if (!ImageSizeAllowed(w, h)) return false;
+    // LZW codes of at most 12 bits stand for at most 4096 pixels each.
+    if (!ImageSizeAllowed(w, h) || !PlausibleSize(std::int64_t{w} * h, bytes.size(), 3000)) return false;
     TBitmap32 canvas;
     canvas.Resize(w, h);
     FillCanvas(canvas, background);

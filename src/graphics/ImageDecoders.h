@@ -16,6 +16,13 @@ struct RDecodedImage {
     bool hasAlpha = false;
 };
 
+// Whether a compressed file of that many bytes can hold that many pixels at all: a format
+// packs at most pixelsPerByte pixels into a byte (plus a little slack), so a small file that
+// claims a huge picture is refused before the picture is allocated.
+inline bool PlausibleSize(std::int64_t pixels, std::size_t bytes, std::int64_t pixelsPerByte) {
+    return pixels <= pixelsPerByte * static_cast<std::int64_t>(bytes) + 65536;
+}
+
 bool DecodePng(std::span<const std::uint8_t> bytes, RDecodedImage& out);
 bool DecodeJpeg(std::span<const std::uint8_t> bytes, RDecodedImage& out);
 bool DecodeBmp(std::span<const std::uint8_t> bytes, RDecodedImage& out);

@@ -24,7 +24,9 @@ bool DecodePng(std::span<const std::uint8_t> bytes, RDecodedImage& out) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return false;
-    if (!ImageSizeAllowed(png.width, png.height)) {
+    // Deflate expands at most about 1032 times, and a 1-bit row holds 8 pixels a byte.
+    if (!ImageSizeAllowed(png.width, png.height) ||
+        !PlausibleSize(std::int64_t{png.width} * png.height, bytes.size(), 8 * 1040)) {
         png_image_free(&png);
         return false;
     }

@@ -153,20 +153,30 @@ TEST(ImageFile, DamagedFilesFailAndLeaveThePictureAsItWas) {
 }
 
 TEST(ImageFile, SizesBeyondTheLimitsAreRefused) {
-    // A PNG header claiming 20000 x 1 (valid chunk CRC), a BMP of negative width, a BMP whose
-    // pixels would be 2^30, and a GIF screen of 65535 x 65535.
-    Bytes png;
-    ASSERT_TRUE(EncodePng(Pattern(), png));
-    png[16] = 0, png[17] = 0, png[18] = 0x4E, png[19] = 0x20; // width 20000
-    const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, &png[12], 17));
-    png[29] = crc >> 24, png[30] = (crc >> 16) & 0xFF, png[31] = (crc >> 8) & 0xFF, png[32] = crc & 0xFF;
+    // A PNG of 20000 x 1, a BMP of negative width, a BMP whose pixels would be 2^30, and a GIF
+    // screen of 65535 x 65535.
+    // A header claiming w x h, with a valid checksum.
+    auto pngClaiming = [](std::uint32_t w, std::uint32_t h) {
+        Bytes png;
+        EXPECT_TRUE(EncodePng(Pattern(), png));
+        for (int i = 0; i < 4; ++i) {
+            png[16 + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+            png[20 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+        }
+        const auto crc = static_cast<std::uint32_t>(crc32(0, &png[12], 17));
+        for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+        return png;
+    };
+    const Bytes png = pngClaiming(20000, 1);
+    // Within the limits, but far more pixels than a file of 100 bytes can hold.
+    const Bytes implausible = pngClaiming(4000, 4000);
     Bytes negative = EncodeBmpBits(2, 1, 24, false, {1, 2, 3, 4, 5, 6});
     negative[18] = negative[19] = negative[20] = negative[21] = 0xFF;
     Bytes huge = EncodeBmpBits(2, 1, 24, false, {1, 2, 3, 4, 5, 6});
     huge[20] = 0x80, huge[24] = 0x80; // 32768 x 32769
     Bytes gif = TwoFrameGif();
     gif[6] = gif[7] = gif[8] = gif[9] = 0xFF;
-    for (const Bytes* bytes : {&png, &negative, &huge, &gif}) {
+    for (const Bytes* bytes : {&png, &implausible, &negative, &huge, &gif}) {
         TBitmap32 image;
         EXPECT_FALSE(DecodeImage(*bytes, image));
         EXPECT_TRUE(image.Empty());
