@@ -176,7 +176,8 @@ TEST(ImageFile, SizesBeyondTheLimitsAreRefused) {
     huge[20] = 0x80, huge[24] = 0x80; // 32768 x 32769
     Bytes gif = TwoFrameGif();
     gif[6] = gif[7] = gif[8] = gif[9] = 0xFF;
-    for (const Bytes* bytes : {&png, &implausible, &negative, &huge, &gif}) {
+    for (const Bytes* bytes :
+         std::initializer_list<const Bytes*>{&png, &implausible, &negative, &huge, &gif}) {
         TBitmap32 image;
         EXPECT_FALSE(DecodeImage(*bytes, image));
         EXPECT_TRUE(image.Empty());
