@@ -5,6 +5,7 @@
 #include "shell/ProgramFunctions.h"
 #include "shell/RegistryFunctions.h"
 
+#include "graphics/GraphicsUnits.h"
 #include "runtime/RuntimeUnits.h"
 #include "script/Functions.h"
 #include "sound/Function_Sound.h"
@@ -24,6 +25,7 @@ void RegisterFileUnit(ScriptEngine& engine) {
 HostUnits ShellHostUnits() {
     HostUnits units;
     AddRuntimeUnits(units);
+    AddGraphicsUnits(units);
     units.fileFunctions = RegisterFileUnit;
     units.soundFunctions = RegisterSoundUnit;
     return units;
