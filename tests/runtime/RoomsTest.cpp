@@ -35,6 +35,17 @@ TEST(Rooms, StartRunsCreationCodesCreateEventsAndStartEventsInOrder) {
                          "room_start 100001 room_start 100002 room_start 100003");
 }
 
+TEST(Rooms, PlacedInstancesOfMissingObjectsAreLeftOut) {
+    GameLoop g;
+    const int a = g.Object("obj_a");
+    g.Event(a, ev_create, 0, LogId("create"));
+    g.game.objects.Append("", nullptr);
+    const int r = g.Room("rm", {a, 1, 99, -5, a});
+    g.RoomAt(r).instances.at(1).creationCode = LogId("never");
+    EXPECT_EQ(g.Play(1), "create 100001 create 100005");
+    EXPECT_TRUE(g.presenter.shown.empty());
+}
+
 TEST(Rooms, FailingStartCodesAreReportedAndTheRoomGoesOn) {
     GameLoop g;
     const int a = g.Object("obj_a");
