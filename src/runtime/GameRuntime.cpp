@@ -4,6 +4,7 @@
 #include "runtime/RoomDraw.h"
 #include "runtime/RuntimeMessages.h"
 #include "script/ScriptEngine.h"
+#include "script/ScriptMessages.h"
 
 #include <limits>
 
@@ -83,13 +84,21 @@ FoundEvent GameRuntime::FindEvent(std::int32_t object, std::int32_t kind, std::i
 
 void GameRuntime::PerformEvent(CInstance& self, CInstance& other, std::int32_t object, std::int32_t kind,
                                std::int32_t number) {
-    if (ChangePending()) return;
+    if (ChangePending() || engine.errors.Aborting()) return;
     const FoundEvent found = FindEvent(object, kind, number);
     if (!found) return;
+    // Events that perform events (event_perform, instance_create in a create event) can nest
+    // without running any code; they end the game at the limit of nested code.
+    if (m_eventDepth >= kMaxExecutionDepth || engine.Stack().Low()) {
+        engine.errors.ReportRuntimeError(msg::kTooManyNestedCalls, true);
+        return;
+    }
+    ++m_eventDepth;
     const EventContext saved = context;
     context = EventContext{found.owner, kind, number, 0};
     m_actions.ExecuteList(self, other, *found.event);
     context = saved;
+    --m_eventDepth;
 }
 
 void GameRuntime::PerformInstanceEvent(CInstance* self, CInstance& other, std::int32_t kind, std::int32_t number) {

@@ -94,6 +94,24 @@ public:
     CRunRoom* currentRoom = nullptr;
     std::vector<std::unique_ptr<CInstance>> carriedInstances;
     std::int32_t transitionKind = 0;
+    // Steps a room transition takes; never below 1.
+    std::int32_t transitionSteps = 80;
+
+    // ---- what the room drawing shows besides the room ----
+    std::int32_t cursorSprite = -1;
+    // The view being drawn; 0 outside drawing.
+    std::int32_t viewCurrent = 0;
+    // Score, lives and health in the window caption, each after its caption text.
+    bool showScore = true;
+    bool showLives = false;
+    bool showHealth = false;
+    std::string captionScore = "Score: ";
+    std::string captionLives = "Lives: ";
+    std::string captionHealth = "Health: ";
+    // Set once the game assigns show_score: from then on the score shows even while it is 0.
+    bool scoreDisplayAssigned = false;
+    // A show_* flag changed; the caption is to be built again.
+    bool captionChanged = false;
 
     // The next run-time instance id; at the largest id the game ends with a fatal error
     // instead of wrapping into the object range (kInvalidInt32 is returned then).
@@ -142,6 +160,8 @@ private:
     ActionRunner m_actions;
     ScriptHost* m_savedHost;
     InstanceWorld* m_savedWorld;
+    // Events being performed inside one another.
+    int m_eventDepth = 0;
 };
 
 // The running game of the engine; only valid while one runs (the runtime's built-in functions

@@ -187,6 +187,13 @@ void CInstance::Assign(const CInstance& source) {
 }
 
 void CInstance::UpdateBoundingBox() {
+    const std::int32_t l = bbox_left, t = bbox_top, r = bbox_right, b = bbox_bottom;
+    ComputeBoundingBox();
+    if (gridLink.grid && (l != bbox_left || t != bbox_top || r != bbox_right || b != bbox_bottom))
+        GridBoxChanged(*this);
+}
+
+void CInstance::ComputeBoundingBox() {
     const CSprite* sprite = MaskSprite();
     if (!sprite) {
         bbox_left = bbox_top = bbox_right = bbox_bottom = kNoBox;

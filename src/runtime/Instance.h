@@ -6,6 +6,7 @@
 // the bounding box up to date; the motion setters keep direction, speed, hspeed and vspeed
 // consistent.
 
+#include "runtime/GridLink.h"
 #include "script/Instance.h"
 
 #include <array>
@@ -77,6 +78,8 @@ public:
     bool timeline_loop = false;
     // Creation code of an instance placed in the room editor.
     std::string creationCode;
+    // Where the instance sits in its room's collision grid; not part of its state.
+    RGridLink gridLink;
 
     // Sets the defaults, takes the object's properties and computes the box.
     void Create(const CGameData& g, std::int32_t newId, double px, double py, std::int32_t objectIndex);
@@ -125,6 +128,7 @@ public:
     void UpdateBoundingBox();
 
 private:
+    void ComputeBoundingBox();
     void FromPolar();
     void FromComponents();
 };

@@ -23,6 +23,7 @@ CInstance& CRunRoom::AddInstance(std::int32_t id, std::int32_t objectIndex, doub
     CInstance& ref = *inst;
     instances.push_back(std::move(inst));
     AddToTables(ref);
+    collisionGrid.Appended(ref);
     return ref;
 }
 
@@ -45,6 +46,7 @@ void CRunRoom::RebuildTables() {
     for (auto& list : m_objectInstances) list.clear();
     for (auto& list : m_familyInstances) list.clear();
     for (const auto& inst : instances) AddToTables(*inst);
+    collisionGrid.Reset();
 }
 
 void CRunRoom::RemoveDestroyed() {

@@ -8,6 +8,7 @@
 // pointers to them stay valid while events run.
 
 #include "data/Room.h"
+#include "runtime/CollisionGrid.h"
 #include "runtime/Instance.h"
 #include "script/Instance.h"
 
@@ -48,6 +49,11 @@ public:
     const std::vector<CInstance*>& ObjectInstances(std::int32_t object) const;
     const std::vector<CInstance*>& FamilyInstances(std::int32_t object) const;
 
+    // The broad phase of the collision queries over `instances`. Code that changes
+    // `instances` other than through the methods above must call RebuildTables afterwards.
+    CollisionGrid collisionGrid{*this};
+
+    const CGameData& Game() const { return m_game; }
     CInstance* At(std::size_t i) const { return i < instances.size() ? instances[i].get() : nullptr; }
 
     // InstanceWorld.

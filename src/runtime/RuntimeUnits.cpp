@@ -14,6 +14,8 @@ void AddRuntimeUnits(HostUnits& units) {
     units.roomVariables = [](ScriptEngine& engine) { engine.RegisterBuiltinVariables(RoomVariableRows()); };
     units.roomStateVariables = [](ScriptEngine& engine) {
         engine.RegisterBuiltinVariables(RoomStateVariableRows());
+        //   mouse_x .. keyboard_string
+        engine.RegisterBuiltinVariables(DisplayVariableRows());
     };
     units.eventVariables = [](ScriptEngine& engine) { engine.RegisterBuiltinVariables(EventVariableRows()); };
     units.instanceVariables = [](ScriptEngine& engine) {

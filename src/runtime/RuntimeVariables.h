@@ -10,8 +10,10 @@ namespace velto {
 
 // room, room_first, room_last, transition_kind, transition_steps.
 std::span<const BuiltinVariableRow> RoomVariableRows();
-// instance_count, instance_id, room_width .. fps.
+// instance_count, instance_id, room_width .. view_object.
 std::span<const BuiltinVariableRow> RoomStateVariableRows();
+// cursor_sprite, show_score .. caption_health, fps (they follow the input variables).
+std::span<const BuiltinVariableRow> DisplayVariableRows();
 // event_type, event_number, event_object, event_action.
 std::span<const BuiltinVariableRow> EventVariableRows();
 // x, y .. timeline_loop.

@@ -10,6 +10,7 @@
 
 namespace velto {
 
+struct GameSubsystems;
 class Platform;
 
 class ShellServices final : public BuiltinServices {
@@ -32,12 +33,18 @@ public:
     std::string ProgramDirectory() const override { return programDirectory; }
     std::string TempDirectory() const override { return tempDirectory; }
 
+    // The running game's subsystems; the lives and health events go to its runtime.
+    const GameSubsystems* subsystems = nullptr;
+
     // The clipboard holds UTF-8; games see their code page.
     bool ClipboardHasText() override;
     std::string ClipboardText() override;
     void SetClipboardText(std::string_view text) override;
 
     int Codepage() const { return m_codepage; }
+
+    void NoMoreLives() override;
+    void NoMoreHealth() override;
 
 private:
     Platform& m_platform;

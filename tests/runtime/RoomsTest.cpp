@@ -232,7 +232,7 @@ TEST(Rooms, PendingRoomThatDoesNotExistEndsTheGame) {
     }
 }
 
-TEST(Rooms, AFatalErrorEndsTheGameAfterTheStep) {
+TEST(Rooms, AFatalErrorEndsTheGameAtOnce) {
     GameLoop g;
     g.engine.errors.settings.abortOnError = true;
     const int a = g.Object("obj_a");
@@ -240,7 +240,8 @@ TEST(Rooms, AFatalErrorEndsTheGameAfterTheStep) {
     g.Event(a, ev_step, ev_step_normal, Log("step"));
     g.Event(a, ev_other, ev_game_end, Log("game_end"));
     g.Room("rm", {a});
-    EXPECT_EQ(g.Play(10), "begin step begin game_end");
+    // Nothing runs any more once the game is aborting, not even the end events.
+    EXPECT_EQ(g.Play(10), "begin step begin");
     EXPECT_TRUE(g.presenter.fatal);
     EXPECT_EQ(g.rt->stepCount, 1);
 }

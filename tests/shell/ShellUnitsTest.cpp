@@ -1,6 +1,5 @@
 #include "shell/ShellUnits.h"
 
-#include "runtime/RuntimeUnits.h"
 #include "script/ScriptEngine.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +32,10 @@ TEST(ShellUnitsTest, FileUnitTakesItsPlaceInTheOrder) {
         "ini_write_real ini_key_exists ini_section_exists ini_key_delete ini_section_delete disk_free "
         "disk_size";
 
-    // The same units without the file unit.
-    HostUnits others;
-    AddRuntimeUnits(others);
+    HostUnits withoutFiles = ShellHostUnits();
+    withoutFiles.fileFunctions = nullptr;
     ScriptEngine without;
-    RegisterBuiltinUnits(without, others);
+    RegisterBuiltinUnits(without, withoutFiles);
     ScriptEngine with;
     RegisterBuiltinUnits(with, ShellHostUnits());
 
