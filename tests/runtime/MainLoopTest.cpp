@@ -2,6 +2,7 @@
 // the function keys, the events for leaving the room, animation and the pacing of steps.
 
 #include "GameLoopFixture.h"
+#include "runtime/Rooms.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,21 @@ TEST(MainLoop, SleepWaitsWithoutLosingTheStep) {
     // A step of 100000 microseconds of which the sleep took 50000: the next starts on time.
     g.Play(3);
     EXPECT_EQ(g.Out(), "0 100000 200000");
+}
+
+TEST(MainLoop, BackgroundLayersScrollByTheirSpeedEveryStep) {
+    GameLoop g;
+    const int r = g.Room("rm");
+    CBack& layer = g.RoomAt(r).backgrounds[3];
+    layer.hspeed = 2;
+    layer.vspeed = -0.5;
+    ASSERT_TRUE(g.Prepare());
+    StartGame(*g.rt);
+    for (int i = 0; i < 3; ++i) Step(*g.rt);
+    const CBack& running = g.rt->currentRoom->room.backgrounds[3];
+    EXPECT_EQ(running.x, 6);
+    EXPECT_EQ(running.y, -1.5);
+    EndGame(*g.rt);
 }
 
 } // namespace
