@@ -3,6 +3,7 @@
 
 #include "GameLoopFixture.h"
 #include "runtime/Rooms.h"
+#include "runtime/StepEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@ using test::GameLoop;
 
 std::string Log(const std::string& text) {
     return "show_debug_message(\"" + text + "\");";
+}
+std::string LogId(const std::string& text) {
+    return "show_debug_message(\"" + text + " \" + string(tget('id')));";
 }
 
 TEST(MainLoop, StepRunsItsPartsInOrder) {
@@ -202,6 +206,32 @@ TEST(MainLoop, BackgroundLayersScrollByTheirSpeedEveryStep) {
     const CBack& running = g.rt->currentRoom->room.backgrounds[3];
     EXPECT_EQ(running.x, 6);
     EXPECT_EQ(running.y, -1.5);
+    EndGame(*g.rt);
+}
+
+TEST(MainLoop, DestroyedInstancesMoveButGetNoEndOfPathEvent) {
+    GameLoop g;
+    auto path = std::make_unique<CPath>();
+    path->closed = false;
+    path->AddPoint(0, 0, 100);
+    path->AddPoint(4, 0, 100);
+    g.game.paths.Append("pth_short", std::move(path));
+    const int a = g.Object("obj_on_path");
+    // Speed 8 on a path 4 long: the end comes in the first step.
+    g.Event(a, ev_create, 0, "path_start(pth_short, 8, 0, 0);");
+    g.Event(a, ev_other, ev_end_of_path, LogId("end of path"));
+    const int b = g.Object("obj_mover");
+    g.Event(b, ev_create, 0, "tset('hspeed', 2);");
+    g.Room("rm", {a, a, b});
+    ASSERT_TRUE(g.Prepare());
+    StartGame(*g.rt);
+    CRunRoom& room = *g.rt->currentRoom;
+    room.instances.at(0)->destroyed = true;
+    room.instances.at(2)->destroyed = true;
+    MoveInstances(*g.rt);
+    EXPECT_EQ(g.Out(), "end of path 100002");
+    EXPECT_EQ(room.instances.at(0)->x, room.instances.at(1)->x);
+    EXPECT_EQ(room.instances.at(2)->x, 2);
     EndGame(*g.rt);
 }
 
