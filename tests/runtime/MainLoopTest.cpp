@@ -11,13 +11,8 @@ namespace velto {
 namespace {
 
 using test::GameLoop;
-
-std::string Log(const std::string& text) {
-    return "show_debug_message(\"" + text + "\");";
-}
-std::string LogId(const std::string& text) {
-    return "show_debug_message(\"" + text + " \" + string(tget('id')));";
-}
+using test::Log;
+using test::LogId;
 
 TEST(MainLoop, StepRunsItsPartsInOrder) {
     GameLoop g;
@@ -150,17 +145,23 @@ TEST(MainLoop, AnimationEnd) {
     }
 }
 
+// Plays a room of that speed whose one instance writes the loop's clock at every begin step
+// and then runs more code; on the platform's clock, or in fast mode without one.
+std::string PlayClocked(GameLoop& g, int speed, const std::string& more, int steps, Platform* platform) {
+    const int a = g.Object("obj_a");
+    g.Event(a, ev_step, ev_step_begin, "show_debug_message(tclock());" + more);
+    const int r = g.Room("rm", {a});
+    g.RoomAt(r).speed = speed;
+    if (!g.Prepare()) return "<not prepared>";
+    g.rt->options.fast = platform == nullptr;
+    g.rt->platform = platform;
+    return g.Play(steps);
+}
+
 TEST(MainLoop, StepsFollowTheRoomSpeed) {
     GameLoop g;
     const auto platform = CreateNullPlatform(NullClock::Manual);
-    const int a = g.Object("obj_a");
-    g.Event(a, ev_step, ev_step_begin, "show_debug_message(tclock());");
-    const int r = g.Room("rm", {a});
-    g.RoomAt(r).speed = 30;
-    ASSERT_TRUE(g.Prepare());
-    g.rt->options.fast = false;
-    g.rt->platform = platform.get();
-    g.Play(32);
+    PlayClocked(g, 30, "", 32, platform.get());
     ASSERT_EQ(g.debug.lines.size(), 32u);
     // One step every 1000000 div 30 microseconds: the waits use the clock, not the sleeps.
     for (std::size_t i = 1; i < g.debug.lines.size(); ++i)
@@ -170,11 +171,7 @@ TEST(MainLoop, StepsFollowTheRoomSpeed) {
 
 TEST(MainLoop, FastRunsKeepTheGamesTimeAndARoomSpeedBelowOneIsOne) {
     GameLoop g;
-    const int a = g.Object("obj_a");
-    g.Event(a, ev_step, ev_step_begin, "show_debug_message(tclock());");
-    const int r = g.Room("rm", {a});
-    g.RoomAt(r).speed = 0;
-    EXPECT_EQ(g.Play(3), "0 1000000 2000000");
+    EXPECT_EQ(PlayClocked(g, 0, "", 3, nullptr), "0 1000000 2000000");
     EXPECT_EQ(g.rt->currentRoom, nullptr);
     EXPECT_EQ(g.rt->runtimeRooms.size(), 0u);
 }
@@ -182,16 +179,8 @@ TEST(MainLoop, FastRunsKeepTheGamesTimeAndARoomSpeedBelowOneIsOne) {
 TEST(MainLoop, SleepWaitsWithoutLosingTheStep) {
     GameLoop g;
     const auto platform = CreateNullPlatform(NullClock::Manual);
-    const int a = g.Object("obj_a");
-    g.Event(a, ev_step, ev_step_begin, "show_debug_message(tclock()); sleep(50);");
-    const int r = g.Room("rm", {a});
-    g.RoomAt(r).speed = 10;
-    ASSERT_TRUE(g.Prepare());
-    g.rt->options.fast = false;
-    g.rt->platform = platform.get();
     // A step of 100000 microseconds of which the sleep took 50000: the next starts on time.
-    g.Play(3);
-    EXPECT_EQ(g.Out(), "0 100000 200000");
+    EXPECT_EQ(PlayClocked(g, 10, "sleep(50);", 3, platform.get()), "0 100000 200000");
 }
 
 TEST(MainLoop, BackgroundLayersScrollByTheirSpeedEveryStep) {

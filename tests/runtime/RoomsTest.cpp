@@ -11,14 +11,8 @@ namespace velto {
 namespace {
 
 using test::GameLoop;
-
-std::string Log(const std::string& text) {
-    return "show_debug_message(\"" + text + "\");";
-}
-// Writes text and the id of self.
-std::string LogId(const std::string& text) {
-    return "show_debug_message(\"" + text + " \" + string(tget('id')));";
-}
+using test::Log;
+using test::LogId;
 
 TEST(Rooms, StartRunsCreationCodesCreateEventsAndStartEventsInOrder) {
     GameLoop g;
