@@ -189,12 +189,16 @@ TEST(Rooms, RestartStartsTheGameAgain) {
     GameLoop g;
     const int a = g.Object("obj_a");
     g.game.libraryInitCodes = {"global.runs = 0;", ""};
-    g.Event(a, ev_other, ev_game_start, "global.runs += 1; show_debug_message(global.runs);");
-    g.Event(a, ev_step, ev_step_begin, "if (tclock() == 0) game_restart();");
+    g.Event(a, ev_other, ev_game_start,
+            "global.runs += 1; show_debug_message(string(global.runs) + ' ' + string(score) + ' ' + string(lives) "
+            "+ ' ' + string(cursor_sprite));");
+    g.Event(a, ev_step, ev_step_begin,
+            "if (tclock() == 0) { score = 5; lives = 3; cursor_sprite = 2; game_restart(); }");
     g.Event(a, ev_other, ev_game_end, Log("game_end"));
     g.Room("rm", {a});
-    // The globals are reset and the library code runs again before the first room.
-    EXPECT_EQ(g.Play(2), "1 game_end 1 game_end");
+    // The globals and the game's values are reset and the library code runs again before the
+    // first room.
+    EXPECT_EQ(g.Play(2), "1 0 -1 -1 game_end 1 0 -1 -1 game_end");
     EXPECT_EQ(g.rt->stepCount, 1);
 }
 
