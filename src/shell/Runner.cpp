@@ -9,7 +9,6 @@
 #include "shell/ErrorOutput.h"
 #include "shell/FileFunctions.h"
 #include "shell/GameInfo.h"
-#include "shell/IncludedFiles.h"
 #include "shell/Loader.h"
 #include "shell/RegistryStore.h"
 #include "shell/RunCode.h"
@@ -101,7 +100,7 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
         engine.errors.ReportRuntimeError(message, fatal);
     });
 
-    RPrepareSetup setup;
+    RRunSetup setup;
     setup.tempDir = temp.Path();
     setup.showMessage = [&](std::string_view text) { platform.ShowMessage(title, text); };
     if (game.debugMode) {
@@ -125,9 +124,8 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
     };
     // Graphics are prepared and shut down here once they exist.
     const bool ran = RunAll(rt, setup);
-    setup.shutdownSound();
-    // Files this run exported are removed on every way out, also after a failed start.
-    RemoveIncludedFiles(game.includedFiles, temp.Path());
+    // Also after a failed start, so that the display and the exported files are restored.
+    ShutdownGame(rt, setup);
 
     SetRuntimeErrorHandler({});
     engine.errors.presenter = nullptr;
