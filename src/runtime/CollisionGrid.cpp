@@ -82,7 +82,6 @@ void CollisionGrid::Build() {
         Insert(static_cast<std::uint32_t>(i));
     }
     m_built = true;
-    ++m_builds;
 }
 
 void CollisionGrid::Drop() {

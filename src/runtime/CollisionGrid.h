@@ -59,10 +59,6 @@ public:
     // searching the table again).
     std::uint32_t& TableHint(std::uint32_t slot) { return m_entries[slot].tableHint; }
 
-    // How often the grid was built; a search that moves an instance away and back learns from
-    // it whether the grid saw the moved box.
-    std::uint32_t Builds() const { return m_builds; }
-
     // The room appended inst to its list.
     void Appended(CInstance& inst);
     // The room's list changed in another way: the grid is dropped and every listed instance
@@ -102,7 +98,6 @@ private:
 
     const CRunRoom& m_room;
     bool m_built = false;
-    std::uint32_t m_builds = 0;
     // Cells are 2^m_cellShift pixels square.
     int m_cellShift = 4;
     std::vector<std::vector<std::uint32_t>> m_buckets;

@@ -107,19 +107,19 @@ CInstance* FirstMatch(CRunRoom& room, std::int32_t spec, const RGridBox* box, Te
 
 // Moves a to (x, y) for the duration of a search and back afterwards. The round trip leaves
 // a's box as it was, and no search counts a as its own hit, so the grid is not told about the
-// two moves. (Should the grid be built while a is away, it takes the moved box and clears the
-// flag; the move back is then reported as usual.)
+// moves: the queued flag holds them back. Should the grid take a's moved box meanwhile (a
+// build, or working off the queue a was already waiting in), the flag is cleared and the move
+// back is queued as usual.
 template <class Search> auto AtPlace(CInstance& a, double x, double y, Search search) {
     const double oldX = a.x;
     const double oldY = a.y;
-    const CollisionGrid* grid = a.gridLink.grid;
-    const std::uint32_t builds = grid ? grid->Builds() : 0;
     const bool queued = a.gridLink.queued;
     a.gridLink.queued = true;
     a.SetPosition(x, y);
     const auto found = search();
     a.SetPosition(oldX, oldY);
-    if (!grid || grid->Builds() == builds) a.gridLink.queued = queued;
+    // Now queued again if it was before; at worst it waits twice, which costs nothing.
+    a.gridLink.queued = queued;
     return found;
 }
 
