@@ -1,6 +1,7 @@
 #include "runtime/GameRuntime.h"
 
 #include "data/GameData.h"
+#include "runtime/RoomDraw.h"
 #include "runtime/RuntimeMessages.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptMessages.h"
@@ -9,15 +10,26 @@
 
 namespace velto {
 
-GameRuntime::GameRuntime(CGameData& g, ScriptEngine& e) : game(g), engine(e), m_actions(*this) {
+GameRuntime::GameRuntime(CGameData& g, ScriptEngine& e)
+    : game(g), engine(e), scriptHost(g, e), drawRoom(DrawRoomEvents), m_actions(*this), m_savedHost(e.host),
+      m_savedWorld(e.world) {
     lastInstanceId = game.lastInstanceId;
     engine.subsystems.runtime = this;
     engine.errors.contextSource = this;
+    engine.host = &scriptHost;
 }
 
 GameRuntime::~GameRuntime() {
     if (engine.subsystems.runtime == this) engine.subsystems.runtime = nullptr;
     if (engine.errors.contextSource == this) engine.errors.contextSource = nullptr;
+    if (engine.host == &scriptHost) engine.host = m_savedHost;
+    engine.world = m_savedWorld;
+}
+
+void GameRuntime::SetCurrentRoom(std::int32_t index, CRunRoom* room) {
+    currentRoomIndex = index;
+    currentRoom = room;
+    engine.world = room ? static_cast<InstanceWorld*>(room) : m_savedWorld;
 }
 
 std::int32_t GameRuntime::NextInstanceId() {
@@ -72,7 +84,9 @@ FoundEvent GameRuntime::FindEvent(std::int32_t object, std::int32_t kind, std::i
 
 void GameRuntime::PerformEvent(CInstance& self, CInstance& other, std::int32_t object, std::int32_t kind,
                                std::int32_t number) {
-    if (ChangePending() || engine.errors.Aborting()) return;
+    // A fatal error sets the pending end of the game, which stops events here; the end events
+    // that run afterwards are performed with nothing pending, as after any other end.
+    if (ChangePending()) return;
     const FoundEvent found = FindEvent(object, kind, number);
     if (!found) return;
     // Events that perform events (event_perform, instance_create in a create event) can nest
@@ -105,21 +119,8 @@ void GameRuntime::PerformEventForAll(std::int32_t kind, std::int32_t number) {
 }
 
 void GameRuntime::DispatchEvent(std::int32_t kind, std::int32_t number) {
-    if (!currentRoom) return;
-    const std::size_t objects = lists.Objects(kind, number).size();
-    for (std::size_t k = 0; k < objects && !ChangePending(); ++k) {
-        const auto& listed = lists.Objects(kind, number);
-        if (k >= listed.size()) break;
-        const std::int32_t o = listed[k];
-        const std::size_t count = currentRoom->ObjectInstances(o).size();
-        for (std::size_t i = 0; i < count && !ChangePending(); ++i) {
-            const auto& insts = currentRoom->ObjectInstances(o);
-            if (i >= insts.size()) break;
-            CInstance* inst = insts[i];
-            if (inst->destroyed) continue;
-            PerformEvent(*inst, *inst, inst->object_index, kind, number);
-        }
-    }
+    ForEachListed(kind, number,
+                  [&](CInstance& inst) { PerformEvent(inst, inst, inst.object_index, kind, number); });
 }
 
 ErrorContext GameRuntime::CurrentContext() const {

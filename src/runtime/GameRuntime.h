@@ -9,19 +9,34 @@
 
 #include "runtime/Actions.h"
 #include "runtime/Events.h"
+#include "runtime/GameScriptHost.h"
+#include "runtime/Input.h"
 #include "runtime/Instance.h"
 #include "runtime/RunRoom.h"
 #include "script/ErrorReporter.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace velto {
 
 class CGameData;
+class Platform;
 class ScriptEngine;
+
+// How the runner plays the game.
+struct RRunOptions {
+    // Never wait: steps follow each other at once and `sleep` returns at once.
+    bool fast = false;
+    // After this many steps the game ends as if game_end had been called in the last one.
+    std::optional<std::int64_t> stepLimit;
+    // The random seed at every game start; none: the clock's.
+    std::optional<std::uint32_t> seed;
+};
 
 // Values of pendingChange besides a room index.
 enum : std::int32_t {
@@ -42,6 +57,18 @@ public:
     CGameData& game;
     ScriptEngine& engine;
 
+    // ---- the machine and the runner ----
+    // The clock, the waits and the window messages; without one nothing waits.
+    Platform* platform = nullptr;
+    RRunOptions options;
+    // The game's resources and extension functions as code sees them (the engine's host).
+    GameScriptHost scriptHost;
+    // Draws the room (step 17 of a step and a room start); the default performs the draw
+    // events of the visible instances in depth order after moving the views that follow one.
+    std::function<void(GameRuntime&)> drawRoom;
+    // Shows the drawn frame (after a step when nothing is pending); none by default.
+    std::function<void(GameRuntime&)> showFrame;
+
     // ---- run state ----
     std::int32_t pendingChange = kNoChange;
     std::string loadFileName;
@@ -51,6 +78,14 @@ public:
     std::int32_t fps = 0;
     bool automaticDraw = true;
     bool ChangePending() const { return pendingChange != kNoChange; }
+    // Steps performed since the run began (restarts do not reset it), for options.stepLimit.
+    std::int64_t stepsRun = 0;
+    // The main loop's clock in fast mode (and without a platform): moved only by waits.
+    std::int64_t virtualClock = 0;
+    // Keys held, pressed and released, for the keyboard events.
+    RInputState input;
+    // The compiled condition of each trigger, by trigger index (null for an empty slot).
+    std::vector<std::unique_ptr<CCode>> triggerConditions;
 
     // ---- instances and rooms ----
     std::int32_t lastInstanceId = 100000;
@@ -106,6 +141,9 @@ public:
     void PerformInstanceEvent(CInstance* self, CInstance& other, std::int32_t kind, std::int32_t number);
     void PerformEventForAll(std::int32_t kind, std::int32_t number);
     void DispatchEvent(std::int32_t kind, std::int32_t number);
+    // Calls visit(inst) for each live instance of each object listed for (kind, number), in
+    // list order, the lengths taken at the start; stops once a change is pending.
+    template <class Visit> void ForEachListed(std::int32_t kind, std::int32_t number, Visit&& visit);
 
     // ---- actions ----
     // Runs an action list (an event's or a time line moment's) from its first action.
@@ -115,10 +153,15 @@ public:
     // The running event or time line moment, for error messages.
     ErrorContext CurrentContext() const override;
 
+    // Makes the room the engine's world (null: no room, an empty world).
+    void SetCurrentRoom(std::int32_t index, CRunRoom* room);
+
 private:
     ActionRunner m_actions;
     // Events being performed inside one another.
     int m_eventDepth = 0;
+    ScriptHost* m_savedHost;
+    InstanceWorld* m_savedWorld;
 };
 
 // The running game of the engine; only valid while one runs (the runtime's built-in functions
@@ -133,6 +176,26 @@ namespace velto {
 
 inline GameRuntime& Runtime(ScriptEngine& engine) {
     return *engine.subsystems.runtime;
+}
+
+template <class Visit>
+void GameRuntime::ForEachListed(std::int32_t kind, std::int32_t number, Visit&& visit) {
+    CRunRoom* room = currentRoom;
+    if (!room) return;
+    const std::size_t objects = lists.Objects(kind, number).size();
+    for (std::size_t k = 0; k < objects && !ChangePending(); ++k) {
+        const auto& listed = lists.Objects(kind, number);
+        if (k >= listed.size()) break;
+        const std::int32_t o = listed[k];
+        const std::size_t count = room->ObjectInstances(o).size();
+        for (std::size_t i = 0; i < count && !ChangePending(); ++i) {
+            // The table may be rebuilt by the events; look it up again each time.
+            const auto& insts = room->ObjectInstances(o);
+            if (i >= insts.size()) break;
+            CInstance* inst = insts[i];
+            if (!inst->destroyed) visit(*inst);
+        }
+    }
 }
 
 // The runtime's instances are CInstance; every instance code runs for in a game is one.
