@@ -15,8 +15,8 @@
 #include "data/GameData.h"
 #include "runtime/Collision.h"
 #include "runtime/GameRuntime.h"
-#include "runtime/Motion.h"
 #include "runtime/RuntimeUnits.h"
+#include "runtime/StepEvents.h"
 #include "script/BuiltinUnits.h"
 #include "script/Random.h"
 #include "script/ScriptEngine.h"
@@ -185,11 +185,7 @@ Timing Run(int movers, const Options& options) {
         const auto t0 = Now();
         if (!options.noCode) rt.DispatchEvent(ev_step, ev_step_normal);
         const auto t1 = Now();
-        for (const auto& inst : room.instances) {
-            ApplyFrictionAndGravity(*inst);
-            FollowPath(game, *inst);
-            inst->SetPosition(inst->x + inst->hspeed, inst->y + inst->vspeed);
-        }
+        MoveInstances(rt);
         const auto t2 = Now();
         RaiseCollisionEvents(rt);
         const auto t3 = Now();
