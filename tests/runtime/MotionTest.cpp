@@ -38,6 +38,28 @@ TEST(Motion, MotionFunctionsKeepTheFourFieldsConsistent) {
     }
 }
 
+// Code can run outside a game (no runtime, no room); the functions that need one do nothing.
+TEST(Motion, FunctionsOutsideAGame) {
+    MotionWorld w;
+    CInstance self;
+    self.Create(w.game, 100001, 5, 5, -1);
+    const struct {
+        const char* call;
+        double expected;
+    } cases[] = {
+        {"place_free(0, 0) + place_empty(0, 0) + place_meeting(0, 0, all)", 0},
+        {"collision_point(5, 5, all, true, false)", -4},
+        {"collision_line(0, 0, 9, 9, all, false, false)", -4},
+        {"distance_to_object(all)", 1000000},
+        {"move_contact_solid(0, 0) + move_bounce_all(true) + move_random(1, 1) + move_wrap(1, 1, 0)", 0},
+        {"path_start(0, 1, 0, true) + path_end()", 0},
+        {"motion_set(90, 2)", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(w.Call(self, c.call), c.expected) << c.call;
+    EXPECT_EQ(self.x, 5);
+    EXPECT_EQ(self.vspeed, -2) << "motion of self needs no game";
+}
+
 TEST(Motion, FrictionStopsAndGravityPulls) {
     MotionWorld w;
     const auto thing = w.Object(-1);
