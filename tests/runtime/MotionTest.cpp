@@ -4,6 +4,7 @@
 #include "MotionFixture.h"
 
 #include "runtime/Motion.h"
+#include "runtime/StepEvents.h"
 #include "script/Random.h"
 
 #include <cmath>
@@ -166,6 +167,30 @@ TEST(Motion, PathStart) {
     w.Call(i, "path_start(0, 10, 1, false)");
     w.Call(i, "path_end()");
     EXPECT_EQ(i.path_index, -1);
+}
+
+// The motion of a step moves destroyed instances too, but they take part in no event.
+TEST(Motion, StepMotionMovesDestroyedInstancesWithoutEvents) {
+    MotionWorld w;
+    const auto walker = w.Object(-1);
+    const auto line = w.Path({{0, 0, 100}, {100, 0, 100}});
+    w.On(walker, ev_other, ev_end_of_path, "note('end')");
+    w.Start();
+    CInstance& live = w.Add(walker, 0, 0);
+    CInstance& gone = w.Add(walker, 0, 50);
+    CInstance& runner = w.Add(walker, 0, 100);
+    for (CInstance* i : {&live, &gone}) {
+        StartPath(w.game, *i, line, 60, 0, 0, 1, false);
+        i->path_position = 0.5;
+    }
+    gone.destroyed = true;
+    runner.SetHspeed(5);
+    runner.friction = 1;
+    MoveInstances(*w.rt);
+    EXPECT_EQ(live.x, 100);
+    EXPECT_EQ(gone.x, 100) << "destroyed instances still move";
+    EXPECT_EQ(runner.x, 4) << "friction first, then the move";
+    EXPECT_EQ(w.notes, std::vector<std::string>{"end " + std::to_string(live.id) + " " + std::to_string(live.id)});
 }
 
 // A room with a solid wall (x 20..23, tall), a crate that is not solid (x 40..43) and a mover.
