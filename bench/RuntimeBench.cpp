@@ -15,11 +15,12 @@
 #include "data/GameData.h"
 #include "runtime/Collision.h"
 #include "runtime/GameRuntime.h"
-#include "runtime/Motion.h"
 #include "runtime/RuntimeUnits.h"
+#include "runtime/StepEvents.h"
 #include "script/BuiltinUnits.h"
 #include "script/Random.h"
 #include "script/ScriptEngine.h"
+#include "support/GameFixture.h"
 
 #include <cmath>
 #include <cstdio>
@@ -72,16 +73,6 @@ std::int32_t AddSprite(CGameData& game, TBitmap32 image, int origin) {
     return game.sprites.Append("spr" + std::to_string(game.sprites.Count()), std::move(sprite));
 }
 
-std::unique_ptr<CAction> Code(const char* text) {
-    auto a = std::make_unique<CAction>();
-    a->kind = 7;
-    a->executeType = 2;
-    a->argumentCount = 1;
-    a->argumentKind[0] = 1;
-    a->argumentText[0] = text;
-    return a;
-}
-
 std::int32_t AddObject(CGameData& game, std::int32_t sprite, bool solid) {
     auto obj = std::make_unique<CObject>();
     obj->spriteIndex = sprite;
@@ -129,10 +120,12 @@ Timing Run(int movers, const Options& options) {
     AddObject(game, disc, false);
     AddObject(game, disc, false);
     for (const std::int32_t o : {kAnt, kBug})
-        game.objects.Get(o)->GetOrCreateEvent(ev_step, ev_step_normal)->actions.push_back(Code(kStepCode));
+        game.objects.Get(o)
+            ->GetOrCreateEvent(ev_step, ev_step_normal)
+            ->actions.push_back(fixture::CodeAction(kStepCode));
     game.objects.Get(kAnt)
         ->GetOrCreateEvent(ev_collision, kBug)
-        ->actions.push_back(Code(options.noCode ? "" : kAntMeetsBug));
+        ->actions.push_back(fixture::CodeAction(options.noCode ? "" : kAntMeetsBug));
 
     ScriptEngine engine;
     HostUnits units;
@@ -185,11 +178,7 @@ Timing Run(int movers, const Options& options) {
         const auto t0 = Now();
         if (!options.noCode) rt.DispatchEvent(ev_step, ev_step_normal);
         const auto t1 = Now();
-        for (const auto& inst : room.instances) {
-            ApplyFrictionAndGravity(*inst);
-            FollowPath(game, *inst);
-            inst->SetPosition(inst->x + inst->hspeed, inst->y + inst->vspeed);
-        }
+        MoveInstances(rt);
         const auto t2 = Now();
         RaiseCollisionEvents(rt);
         const auto t3 = Now();

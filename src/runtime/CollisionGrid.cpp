@@ -184,23 +184,24 @@ void CollisionGrid::Remove(std::uint32_t slot) {
 
 void CollisionGrid::Query(const RGridBox& box, std::vector<std::uint32_t>& slots) {
     slots.clear();
+    const auto take = [&slots](const std::vector<std::uint32_t>& bucket) {
+        for (const std::uint32_t s : bucket) slots.push_back(s);
+    };
     const Entry r = RangeOf(box);
     const std::int64_t cells = (std::int64_t{r.cx1} - r.cx0 + 1) * (std::int64_t{r.cy1} - r.cy0 + 1);
     if (cells >= static_cast<std::int64_t>(m_buckets.size())) {
         // A box wider than the table: every bucket is looked at once.
-        for (const auto& bucket : m_buckets) slots.insert(slots.end(), bucket.begin(), bucket.end());
+        for (const auto& bucket : m_buckets) take(bucket);
     } else {
-        for (std::int32_t cy = r.cy0; cy <= r.cy1; ++cy) {
-            for (std::int32_t cx = r.cx0; cx <= r.cx1; ++cx) {
-                const auto& bucket = Bucket(cx, cy);
-                slots.insert(slots.end(), bucket.begin(), bucket.end());
-            }
-        }
+        for (std::int32_t cy = r.cy0; cy <= r.cy1; ++cy)
+            for (std::int32_t cx = r.cx0; cx <= r.cx1; ++cx) take(Bucket(cx, cy));
     }
-    slots.insert(slots.end(), m_large.begin(), m_large.end());
+    take(m_large);
     // An instance covering several cells (or cells sharing a bucket) comes more than once.
-    std::sort(slots.begin(), slots.end());
-    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    if (slots.size() > 1) {
+        std::sort(slots.begin(), slots.end());
+        slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    }
 }
 
 } // namespace velto

@@ -105,13 +105,21 @@ CInstance* FirstMatch(CRunRoom& room, std::int32_t spec, const RGridBox* box, Te
     return nullptr;
 }
 
-// Moves a to (x, y) for the duration of a search and back afterwards.
+// Moves a to (x, y) for the duration of a search and back afterwards. The round trip leaves
+// a's box as it was, and no search counts a as its own hit, so the grid is not told about the
+// moves: the queued flag holds them back. Should the grid take a's moved box meanwhile (a
+// build, or working off the queue a was already waiting in), the flag is cleared and the move
+// back is queued as usual.
 template <class Search> auto AtPlace(CInstance& a, double x, double y, Search search) {
     const double oldX = a.x;
     const double oldY = a.y;
+    const bool queued = a.gridLink.queued;
+    a.gridLink.queued = true;
     a.SetPosition(x, y);
     const auto found = search();
     a.SetPosition(oldX, oldY);
+    // Now queued again if it was before; at worst it waits twice, which costs nothing.
+    a.gridLink.queued = queued;
     return found;
 }
 

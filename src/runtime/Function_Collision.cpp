@@ -2,6 +2,7 @@
 
 #include "runtime/Collision.h"
 #include "runtime/GameRuntime.h"
+#include "runtime/RuntimeAccess.h"
 
 namespace velto {
 namespace {
@@ -10,9 +11,10 @@ namespace {
 // precise flag and notme (skip the calling instance).
 void FirstOf(ScriptEngine& engine, ScriptInstance& self, const FunctionArgs& args, int at,
              const RTestShape& shape, Value& result) {
+    GameRuntime* rt = RuntimeOf(engine);
     const CInstance* skip = args.argBool(at + 2) ? &AsInstance(self) : nullptr;
     const CInstance* found =
-        FirstOverlapping(Runtime(engine), shape, args.argInt(at), args.argBool(at + 1), skip);
+        rt ? FirstOverlapping(*rt, shape, args.argInt(at), args.argBool(at + 1), skip) : nullptr;
     result.SetReal(found ? found->id : kNoone);
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/GameRuntime.h"
 #include "runtime/Motion.h"
 #include "runtime/RoundReal.h"
+#include "runtime/RuntimeAccess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,19 +18,30 @@ void SetFlag(Value& result, bool b) {
     result.SetReal(b ? 1 : 0);
 }
 
+// Runs f with the running game and the calling instance; outside a game nothing happens and
+// the result stays 0.
+template <class F> void InGame(ScriptEngine& engine, ScriptInstance& self, F f) {
+    if (GameRuntime* rt = RuntimeOf(engine)) f(*rt, AsInstance(self));
+}
+
 void move_random(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
                  Value&) {
-    MoveRandom(Runtime(engine), AsInstance(self), args.argReal(0), args.argReal(1));
+    InGame(engine, self,
+           [&](GameRuntime& rt, CInstance& me) { MoveRandom(rt, me, args.argReal(0), args.argReal(1)); });
 }
 
 void place_free(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
                 Value& result) {
-    SetFlag(result, PlaceFree(Runtime(engine), AsInstance(self), args.argReal(0), args.argReal(1)));
+    InGame(engine, self, [&](GameRuntime& rt, CInstance& me) {
+        SetFlag(result, PlaceFree(rt, me, args.argReal(0), args.argReal(1)));
+    });
 }
 
 void place_empty(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
                  Value& result) {
-    SetFlag(result, PlaceEmpty(Runtime(engine), AsInstance(self), args.argReal(0), args.argReal(1)));
+    InGame(engine, self, [&](GameRuntime& rt, CInstance& me) {
+        SetFlag(result, PlaceEmpty(rt, me, args.argReal(0), args.argReal(1)));
+    });
 }
 
 void place_meeting(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other,
@@ -37,8 +49,9 @@ void place_meeting(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& o
     std::int32_t obj = args.argInt(2);
     if (obj == kSelf) obj = self.id;
     if (obj == kOther) obj = other.id;
-    SetFlag(result, InstancePlace(Runtime(engine), AsInstance(self), args.argReal(0), args.argReal(1), obj) !=
-                        nullptr);
+    InGame(engine, self, [&](GameRuntime& rt, CInstance& me) {
+        SetFlag(result, InstancePlace(rt, me, args.argReal(0), args.argReal(1), obj) != nullptr);
+    });
 }
 
 // Whether v lies on the snap grid (within 0.001); an axis without a positive snap always does.
@@ -73,47 +86,55 @@ void move_towards_point(ScriptEngine&, ScriptInstance& self, ScriptInstance&, co
 
 void move_contact(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
                   Value&) {
-    GameRuntime& rt = Runtime(engine);
-    CInstance& me = AsInstance(self);
-    if (PlaceFree(rt, me, me.x, me.y))
-        MoveContact(rt, me, false, args.argReal(0), -1);
-    else
-        MoveOutside(rt, me, false, args.argReal(0), -1);
+    InGame(engine, self, [&](GameRuntime& rt, CInstance& me) {
+        if (PlaceFree(rt, me, me.x, me.y))
+            MoveContact(rt, me, false, args.argReal(0), -1);
+        else
+            MoveOutside(rt, me, false, args.argReal(0), -1);
+    });
 }
 
 void move_contact_solid(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
                         Value&) {
-    MoveContact(Runtime(engine), AsInstance(self), false, args.argReal(0), args.argReal(1));
+    InGame(engine, self, [&](GameRuntime& rt, CInstance& me) {
+        MoveContact(rt, me, false, args.argReal(0), args.argReal(1));
+    });
 }
 
 void move_contact_all(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
                       Value&) {
-    MoveContact(Runtime(engine), AsInstance(self), true, args.argReal(0), args.argReal(1));
+    InGame(engine, self, [&](GameRuntime& rt, CInstance& me) {
+        MoveContact(rt, me, true, args.argReal(0), args.argReal(1));
+    });
 }
 
 void move_outside_solid(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
                         Value&) {
-    MoveOutside(Runtime(engine), AsInstance(self), false, args.argReal(0), args.argReal(1));
+    InGame(engine, self, [&](GameRuntime& rt, CInstance& me) {
+        MoveOutside(rt, me, false, args.argReal(0), args.argReal(1));
+    });
 }
 
 void move_outside_all(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
                       Value&) {
-    MoveOutside(Runtime(engine), AsInstance(self), true, args.argReal(0), args.argReal(1));
+    InGame(engine, self, [&](GameRuntime& rt, CInstance& me) {
+        MoveOutside(rt, me, true, args.argReal(0), args.argReal(1));
+    });
 }
 
 void move_bounce(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
                  Value&) {
-    Bounce(Runtime(engine), AsInstance(self), args.argBool(0), false);
+    InGame(engine, self, [&](GameRuntime& rt, CInstance& me) { Bounce(rt, me, args.argBool(0), false); });
 }
 
 void move_bounce_all(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
                      Value&) {
-    Bounce(Runtime(engine), AsInstance(self), args.argBool(0), true);
+    InGame(engine, self, [&](GameRuntime& rt, CInstance& me) { Bounce(rt, me, args.argBool(0), true); });
 }
 
 void move_wrap(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
                Value&) {
-    const CRunRoom* room = Runtime(engine).currentRoom;
+    const CRunRoom* room = RoomOf(engine);
     if (!room) return;
     CInstance& me = AsInstance(self);
     const double margin = args.argReal(2);
@@ -171,14 +192,13 @@ double BoxDistance(const CInstance& a, const CInstance& b) {
 
 void distance_to_object(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other,
                         const FunctionArgs& args, Value& result) {
-    GameRuntime& rt = Runtime(engine);
     const CInstance& me = AsInstance(self);
     double best = std::numeric_limits<double>::infinity();
     const auto consider = [&](const CInstance* inst) {
         if (inst && inst != &me && !inst->destroyed) best = std::min(best, BoxDistance(me, *inst));
     };
     const std::int32_t obj = args.argInt(0);
-    CRunRoom* room = rt.currentRoom;
+    CRunRoom* room = RoomOf(engine);
     if (obj == kOther) {
         consider(&AsInstance(other));
     } else if (room && obj == kAll) {
@@ -193,8 +213,9 @@ void distance_to_object(ScriptEngine& engine, ScriptInstance& self, ScriptInstan
 
 void path_start(ScriptEngine& engine, ScriptInstance& self, ScriptInstance&, const FunctionArgs& args,
                 Value&) {
-    StartPath(Runtime(engine).game, AsInstance(self), args.argInt(0), args.argReal(1), args.argInt(2), 0, 1,
-              args.argBool(3));
+    InGame(engine, self, [&](GameRuntime& rt, CInstance& me) {
+        StartPath(rt.game, me, args.argInt(0), args.argReal(1), args.argInt(2), 0, 1, args.argBool(3));
+    });
 }
 
 void path_end(ScriptEngine&, ScriptInstance& self, ScriptInstance&, const FunctionArgs&, Value&) {

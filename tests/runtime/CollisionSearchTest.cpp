@@ -78,6 +78,28 @@ TEST(CollisionSearch, CollisionFunctionsFindTheFirstInListOrder) {
     EXPECT_EQ(w.Call(kid, "collision_point(4, 4, all, true, false)"), id(stranger));
 }
 
+// A search moves its instance there and back; the grid must still follow the instance's
+// later moves, whether the grid was built, had the instance queued or was idle at the search.
+TEST(CollisionSearch, GridFollowsInstancesAfterTheirOwnSearches) {
+    enum class Before { Idle, Moved, Rebuilt };
+    for (const Before before : {Before::Idle, Before::Moved, Before::Rebuilt}) {
+        MotionWorld w;
+        const auto block = w.Object(w.Sprite(kBlock4));
+        w.Start();
+        w.room->collisionGrid.minInstances = 0;
+        CInstance& a = w.Add(block, 0, 0);
+        CInstance& b = w.Add(block, 100, 100);
+        EXPECT_EQ(InstancePlace(*w.rt, b, 0, 0, kAll), &a); // builds the grid
+        if (before == Before::Moved) a.SetPosition(2, 0);
+        if (before == Before::Rebuilt) w.room->RebuildTables();
+        EXPECT_EQ(InstancePlace(*w.rt, a, 50, 50, kAll), nullptr);
+        a.SetPosition(101, 101);
+        EXPECT_EQ(InstancePlace(*w.rt, b, 100, 100, kAll), &a) << static_cast<int>(before);
+        a.SetPosition(300, 0);
+        EXPECT_EQ(InstancePlace(*w.rt, b, 300, 0, kAll), &a) << static_cast<int>(before);
+    }
+}
+
 // A walk over the whole list, as the searches are defined.
 template <class Test> CInstance* PlainFirst(CRunRoom& room, std::int32_t spec, Test test) {
     if (spec == kAll || spec >= kFirstInstanceId) {
@@ -119,9 +141,11 @@ TEST(CollisionSearch, GridAnswersLikeAPlainWalk) {
     };
     for (int i = 0; i < 120; ++i) w.Add(objects[rng() % 4], coordinate(), coordinate());
     int found = 0;
-    for (int round = 0; round < 6000; ++round) {
+    for (int round = 0; round < 12000; ++round) {
         CInstance* inst = anyInstance();
-        switch (rng() % 16) {
+        // List changes (cases 0 to 4) rebuild the grid; they are rarer than moves and
+        // searches, so that the grid mostly lives on its queue of moved boxes.
+        switch (rng() % 40) {
         case 0:
             w.Add(objects[rng() % 4], coordinate(), coordinate());
             break;
@@ -151,6 +175,13 @@ TEST(CollisionSearch, GridAnswersLikeAPlainWalk) {
         case 6:
         case 7:
         case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
             if (inst) inst->SetPosition(inst->x + (rng() % 9) - 4.0, inst->y + (rng() % 9) - 4.0);
             break;
         default: {

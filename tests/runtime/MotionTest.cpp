@@ -4,6 +4,7 @@
 #include "MotionFixture.h"
 
 #include "runtime/Motion.h"
+#include "runtime/StepEvents.h"
 #include "script/Random.h"
 
 #include <cmath>
@@ -36,6 +37,28 @@ TEST(Motion, MotionFunctionsKeepTheFourFieldsConsistent) {
         EXPECT_EQ(i.direction, c.direction) << c.code;
         EXPECT_DOUBLE_EQ(i.speed, c.speed) << c.code;
     }
+}
+
+// Code can run outside a game (no runtime, no room); the functions that need one do nothing.
+TEST(Motion, FunctionsOutsideAGame) {
+    MotionWorld w;
+    CInstance self;
+    self.Create(w.game, 100001, 5, 5, -1);
+    const struct {
+        const char* call;
+        double expected;
+    } cases[] = {
+        {"place_free(0, 0) + place_empty(0, 0) + place_meeting(0, 0, all)", 0},
+        {"collision_point(5, 5, all, true, false)", -4},
+        {"collision_line(0, 0, 9, 9, all, false, false)", -4},
+        {"distance_to_object(all)", 1000000},
+        {"move_contact_solid(0, 0) + move_bounce_all(true) + move_random(1, 1) + move_wrap(1, 1, 0)", 0},
+        {"path_start(0, 1, 0, true) + path_end()", 0},
+        {"motion_set(90, 2)", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(w.Call(self, c.call), c.expected) << c.call;
+    EXPECT_EQ(self.x, 5);
+    EXPECT_EQ(self.vspeed, -2) << "motion of self needs no game";
 }
 
 TEST(Motion, FrictionStopsAndGravityPulls) {
@@ -144,6 +167,30 @@ TEST(Motion, PathStart) {
     w.Call(i, "path_start(0, 10, 1, false)");
     w.Call(i, "path_end()");
     EXPECT_EQ(i.path_index, -1);
+}
+
+// The motion of a step moves destroyed instances too, but they take part in no event.
+TEST(Motion, StepMotionMovesDestroyedInstancesWithoutEvents) {
+    MotionWorld w;
+    const auto walker = w.Object(-1);
+    const auto line = w.Path({{0, 0, 100}, {100, 0, 100}});
+    w.On(walker, ev_other, ev_end_of_path, "note('end')");
+    w.Start();
+    CInstance& live = w.Add(walker, 0, 0);
+    CInstance& gone = w.Add(walker, 0, 50);
+    CInstance& runner = w.Add(walker, 0, 100);
+    for (CInstance* i : {&live, &gone}) {
+        StartPath(w.game, *i, line, 60, 0, 0, 1, false);
+        i->path_position = 0.5;
+    }
+    gone.destroyed = true;
+    runner.SetHspeed(5);
+    runner.friction = 1;
+    MoveInstances(*w.rt);
+    EXPECT_EQ(live.x, 100);
+    EXPECT_EQ(gone.x, 100) << "destroyed instances still move";
+    EXPECT_EQ(runner.x, 4) << "friction first, then the move";
+    EXPECT_EQ(w.notes, std::vector<std::string>{"end " + std::to_string(live.id) + " " + std::to_string(live.id)});
 }
 
 // A room with a solid wall (x 20..23, tall), a crate that is not solid (x 40..43) and a mover.
