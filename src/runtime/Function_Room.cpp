@@ -11,9 +11,18 @@
 namespace velto {
 namespace {
 
+// The running game, or null before its first room (while constants are defined): there is
+// no room to leave yet, so the functions that change rooms or end the game do nothing.
+GameRuntime* Running(ScriptEngine& engine) {
+    GameRuntime* rt = engine.subsystems.runtime;
+    return rt && rt->currentRoom ? rt : nullptr;
+}
+
 // A neighbour in the room order of the current room, or the message and the end of the game.
 void GotoNeighbour(ScriptEngine& engine, bool next) {
-    GameRuntime& rt = Runtime(engine);
+    GameRuntime* running = Running(engine);
+    if (!running) return;
+    GameRuntime& rt = *running;
     const int room = next ? rt.game.NextRoom(rt.currentRoomIndex) : rt.game.PreviousRoom(rt.currentRoomIndex);
     if (room < 0) {
         engine.errors.ReportRuntimeError(next ? msg::kAfterLastRoom : msg::kBeforeFirstRoom, false);
@@ -24,7 +33,7 @@ void GotoNeighbour(ScriptEngine& engine, bool next) {
 }
 
 void room_goto(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
-    RequestRoom(Runtime(engine), args.argInt(0));
+    if (GameRuntime* rt = Running(engine)) RequestRoom(*rt, args.argInt(0));
 }
 
 void room_goto_previous(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs&, Value&) {
@@ -46,16 +55,15 @@ void room_next(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const Fun
 }
 
 void room_restart(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs&, Value&) {
-    GameRuntime& rt = Runtime(engine);
-    RequestRoom(rt, rt.currentRoomIndex);
+    if (GameRuntime* rt = Running(engine)) RequestRoom(*rt, rt->currentRoomIndex);
 }
 
 void game_end(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs&, Value&) {
-    Runtime(engine).pendingChange = kChangeEndGame;
+    if (GameRuntime* rt = Running(engine)) rt->pendingChange = kChangeEndGame;
 }
 
 void game_restart(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs&, Value&) {
-    Runtime(engine).pendingChange = kChangeRestart;
+    if (GameRuntime* rt = Running(engine)) rt->pendingChange = kChangeRestart;
 }
 
 // Window messages keep being processed while the game sleeps.

@@ -84,9 +84,8 @@ FoundEvent GameRuntime::FindEvent(std::int32_t object, std::int32_t kind, std::i
 
 void GameRuntime::PerformEvent(CInstance& self, CInstance& other, std::int32_t object, std::int32_t kind,
                                std::int32_t number) {
-    // A fatal error sets the pending end of the game, which stops events here; the end events
-    // that run afterwards are performed with nothing pending, as after any other end.
-    if (ChangePending()) return;
+    // A fatal error ends the game at once: no event runs after it, not even the end events.
+    if (ChangePending() || engine.errors.Aborting()) return;
     const FoundEvent found = FindEvent(object, kind, number);
     if (!found) return;
     // Events that perform events (event_perform, instance_create in a create event) can nest

@@ -144,6 +144,9 @@ public:
     // Calls visit(inst) for each live instance of each object listed for (kind, number), in
     // list order, the lengths taken at the start; stops once a change is pending.
     template <class Visit> void ForEachListed(std::int32_t kind, std::int32_t number, Visit&& visit);
+    // Calls visit(inst) for each instance of the current room, destroyed ones included, the
+    // length taken at the start: instances added meanwhile wait for the next walk.
+    template <class Visit> void ForEachInstance(Visit&& visit);
 
     // ---- actions ----
     // Runs an action list (an event's or a time line moment's) from its first action.
@@ -158,10 +161,10 @@ public:
 
 private:
     ActionRunner m_actions;
-    // Events being performed inside one another.
-    int m_eventDepth = 0;
     ScriptHost* m_savedHost;
     InstanceWorld* m_savedWorld;
+    // Events being performed inside one another.
+    int m_eventDepth = 0;
 };
 
 // The running game of the engine; only valid while one runs (the runtime's built-in functions
@@ -196,6 +199,14 @@ void GameRuntime::ForEachListed(std::int32_t kind, std::int32_t number, Visit&& 
             if (!inst->destroyed) visit(*inst);
         }
     }
+}
+
+template <class Visit> void GameRuntime::ForEachInstance(Visit&& visit) {
+    CRunRoom* room = currentRoom;
+    if (!room) return;
+    const std::size_t count = room->instances.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (CInstance* inst = room->At(i)) visit(*inst);
 }
 
 // The runtime's instances are CInstance; every instance code runs for in a game is one.

@@ -138,11 +138,11 @@ void Step(GameRuntime& rt) {
         return;
     }
     HandleFunctionKeys(rt);
-    for (const auto& inst : room->instances) {
-        inst->xprevious = inst->x;
-        inst->yprevious = inst->y;
-        inst->path_positionprevious = inst->path_position;
-    }
+    rt.ForEachInstance([](CInstance& inst) {
+        inst.xprevious = inst.x;
+        inst.yprevious = inst.y;
+        inst.path_positionprevious = inst.path_position;
+    });
     RunTriggers(rt, kTriggerBeginStep);
     rt.DispatchEvent(ev_step, ev_step_begin);
     if (rt.ChangePending()) return;

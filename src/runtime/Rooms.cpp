@@ -81,6 +81,7 @@ void StartGame(GameRuntime& rt) {
     engine.globals.Reset();
     engine.game.score = 0;
     engine.game.lives = -1;
+    rt.cursorSprite = -1;
     rt.stepCount = 0;
     rt.transitionKind = 0;
     GameRandom().SetSeed(rt.options.seed ? *rt.options.seed : engine.services->ClockSeed());

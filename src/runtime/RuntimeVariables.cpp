@@ -1,6 +1,7 @@
 #include "runtime/RuntimeVariables.h"
 
 #include "data/GameData.h"
+#include "runtime/Rooms.h"
 #include "runtime/RuntimeAccess.h"
 #include "runtime/RuntimeMessages.h"
 #include "script/Rounding.h"
@@ -160,13 +161,7 @@ void room_get(ScriptEngine& engine, ScriptInstance&, std::int32_t, Value& out) {
 bool room_set(ScriptEngine& engine, ScriptInstance&, std::int32_t, const Value& v) {
     GameRuntime* rt = RuntimeOf(engine);
     if (!rt) return true;
-    const std::int32_t n = ToInteger(v);
-    if (rt->game.rooms.Exists(n)) {
-        rt->pendingChange = n;
-        return true;
-    }
-    engine.errors.ReportRuntimeError(std::string(msg::kUnexistingRoom) + std::to_string(n), false);
-    rt->pendingChange = kChangeEndAfterError;
+    RequestRoom(*rt, ToInteger(v));
     return true;
 }
 

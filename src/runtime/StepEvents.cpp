@@ -79,18 +79,13 @@ void RaiseKeyboardEvents(GameRuntime& rt) {
 }
 
 void MoveInstances(GameRuntime& rt) {
-    CRunRoom* room = rt.currentRoom;
-    if (!room) return;
-    const std::size_t count = room->instances.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        CInstance* inst = room->At(i);
-        if (!inst) continue;
-        ApplyFrictionAndGravity(*inst);
+    rt.ForEachInstance([&](CInstance& inst) {
+        ApplyFrictionAndGravity(inst);
         // A destroyed instance still moves but takes part in no event.
-        if (FollowPath(rt.game, *inst) && !inst->destroyed)
-            rt.PerformInstanceEvent(inst, *inst, ev_other, ev_end_of_path);
-        inst->SetPosition(inst->x + inst->hspeed, inst->y + inst->vspeed);
-    }
+        if (FollowPath(rt.game, inst) && !inst.destroyed)
+            rt.PerformInstanceEvent(&inst, inst, ev_other, ev_end_of_path);
+        inst.SetPosition(inst.x + inst.hspeed, inst.y + inst.vspeed);
+    });
 }
 
 void RaiseBoundaryEvents(GameRuntime& rt) {
@@ -119,18 +114,13 @@ void ScrollBackgrounds(GameRuntime& rt) {
 }
 
 void AnimateInstances(GameRuntime& rt) {
-    CRunRoom* room = rt.currentRoom;
-    if (!room) return;
-    const std::size_t count = room->instances.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        CInstance* inst = room->At(i);
-        if (!inst) continue;
-        inst->image_index += inst->image_speed;
-        const int n = inst->ImageNumber();
-        if (std::floor(inst->image_index) < n) continue;
-        inst->image_index -= n;
-        if (!inst->destroyed) rt.PerformInstanceEvent(inst, *inst, ev_other, ev_animation_end);
-    }
+    rt.ForEachInstance([&](CInstance& inst) {
+        inst.image_index += inst.image_speed;
+        const int n = inst.ImageNumber();
+        if (std::floor(inst.image_index) < n) return;
+        inst.image_index -= n;
+        if (!inst.destroyed) rt.PerformInstanceEvent(&inst, inst, ev_other, ev_animation_end);
+    });
 }
 
 } // namespace velto

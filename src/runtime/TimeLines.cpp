@@ -71,13 +71,9 @@ void RunAlarms(GameRuntime& rt) {
 }
 
 void RunTimeLines(GameRuntime& rt) {
-    CRunRoom* room = rt.currentRoom;
-    if (!room) return;
-    const std::size_t count = room->instances.size();
-    for (std::size_t i = 0; i < count && !rt.ChangePending(); ++i) {
-        CInstance* inst = room->At(i);
-        if (inst && !inst->destroyed) AdvanceTimeLine(rt, *inst);
-    }
+    rt.ForEachInstance([&](CInstance& inst) {
+        if (!inst.destroyed && !rt.ChangePending()) AdvanceTimeLine(rt, inst);
+    });
 }
 
 void RunTriggers(GameRuntime& rt, int moment) {

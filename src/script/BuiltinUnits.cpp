@@ -35,7 +35,7 @@ void RegisterBuiltinUnits(ScriptEngine& engine, const HostUnits& host) {
     // Function units.
     Run(host.actionFunctions, engine);
     engine.functions.Register(MathFunctionRows());
-    //   display, window, drawing and surfaces
+    Run(host.displayFunctions, engine); // display, window, drawing; text and surfaces to come
     Run(host.gameFunctions, engine);
     Run(host.fileFunctions, engine);
     //   splash screens, messages and input; multiplayer

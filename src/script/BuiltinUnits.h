@@ -21,6 +21,8 @@ struct HostUnits {
     Unit instanceVariables = nullptr;
     // Functions: the action library.
     Unit actionFunctions = nullptr;
+    // Functions: display, window, drawing and colours, textures, sprite and background drawing.
+    Unit displayFunctions = nullptr;
     // Functions: motion, collisions, instances, rooms and game control.
     Unit gameFunctions = nullptr;
     // Functions: files, registry and INI.

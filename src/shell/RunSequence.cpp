@@ -21,7 +21,7 @@ struct RPrepareStep {
 
 } // namespace
 
-bool PrepareGame(GameRuntime& rt, const RPrepareSetup& setup) {
+bool PrepareGame(GameRuntime& rt, const RRunSetup& setup) {
     const auto show = [&](std::string_view text) {
         if (setup.showMessage) setup.showMessage(text);
     };
@@ -59,7 +59,7 @@ bool PrepareGame(GameRuntime& rt, const RPrepareSetup& setup) {
     return true;
 }
 
-bool RunAll(GameRuntime& rt, const RPrepareSetup& setup) {
+bool RunAll(GameRuntime& rt, const RRunSetup& setup) {
     // Nothing in the runner throws on purpose; what the standard library may throw (running
     // out of memory) ends the run with the message players know.
     try {
@@ -70,6 +70,13 @@ bool RunAll(GameRuntime& rt, const RPrepareSetup& setup) {
         if (setup.showMessage) setup.showMessage(msg::kUnexpected);
         return false;
     }
+}
+
+void ShutdownGame(GameRuntime& rt, const RRunSetup& setup) {
+    if (setup.shutdownGraphics) setup.shutdownGraphics();
+    // The graphics helper library is never loaded on this system: nothing to release.
+    if (setup.shutdownSound) setup.shutdownSound();
+    RemoveIncludedFiles(rt.game.includedFiles, setup.tempDir);
 }
 
 } // namespace velto

@@ -9,8 +9,8 @@
 #include "shell/ErrorOutput.h"
 #include "shell/FileFunctions.h"
 #include "shell/GameInfo.h"
-#include "shell/IncludedFiles.h"
 #include "shell/Loader.h"
+#include "shell/RegistryStore.h"
 #include "shell/RunCode.h"
 #include "shell/RunSequence.h"
 #include "shell/RuntimeError.h"
@@ -18,6 +18,7 @@
 #include "shell/ShellServices.h"
 #include "shell/ShellUnits.h"
 #include "shell/TempDirectory.h"
+#include "sound/SoundSystem.h"
 
 #include <climits>
 #include <cstdio>
@@ -70,10 +71,14 @@ private:
 
 // Prepares and plays the loaded game in the working directory; the exit status.
 int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CGameData& game,
-             const std::string& title, const std::string& programDirectory, const TempDirectory& temp) {
+             const std::string& title, const std::string& gamePath, const std::string& programDirectory,
+             TempDirectory& temp) {
     ShellServices services(platform, cl.codepage);
     services.gameId = game.gameId;
     services.secureMode = SecureMode();
+    services.includedFiles = &game.includedFiles;
+    services.parameters.push_back(gamePath);
+    services.parameters.insert(services.parameters.end(), cl.args.begin(), cl.args.end());
     services.debugMode = game.debugMode;
     services.programDirectory = programDirectory;
     services.tempDirectory = temp.Path();
@@ -95,7 +100,7 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
         engine.errors.ReportRuntimeError(message, fatal);
     });
 
-    RPrepareSetup setup;
+    RRunSetup setup;
     setup.tempDir = temp.Path();
     setup.showMessage = [&](std::string_view text) { platform.ShowMessage(title, text); };
     if (game.debugMode) {
@@ -103,10 +108,24 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
             std::fprintf(stderr, "[%3d%%] %.*s\n", percent, static_cast<int>(text.size()), text.data());
         };
     }
-    // Sound and graphics are prepared and shut down here once they exist.
+    // Headless runs have no sound device; without one the game runs silently.
+    SoundSystem sound(cl.headless ? AudioOutput::None : AudioOutput::Device,
+                      SoundHost{[&](std::string_view text) { platform.ShowMessage(title, text); },
+                                [&](std::string_view suffix) { return temp.NewTempFileName(suffix); }});
+    setup.prepareSounds = [&] {
+        sound.Start();
+        sound.SetMasterVolume(1.0);
+        engine.subsystems.sound = &sound;
+        return sound.PrepareSounds(game.sounds);
+    };
+    setup.shutdownSound = [&] {
+        sound.Shutdown();
+        engine.subsystems.sound = nullptr;
+    };
+    // Graphics are prepared and shut down here once they exist.
     const bool ran = RunAll(rt, setup);
-    // Files this run exported are removed on every way out, also after a failed start.
-    RemoveIncludedFiles(game.includedFiles, temp.Path());
+    // Also after a failed start, so that the display and the exported files are restored.
+    ShutdownGame(rt, setup);
 
     SetRuntimeErrorHandler({});
     engine.errors.presenter = nullptr;
@@ -133,6 +152,8 @@ int RunnerMain(int argc, char** argv) {
         return 0;
     }
     SetFileNameCodePage(cl->codepage);
+    // Secure mode is decided once, at start, by the preferences in the registry store.
+    SetSecureMode(SecureModeFromRegistry(RegistryStore()));
     const std::unique_ptr<Platform> platform =
         cl->headless || cl->info ? CreateNullPlatform() : CreateSdlPlatform();
     if (cl->runCode) {
@@ -185,7 +206,7 @@ int RunnerMain(int argc, char** argv) {
         std::fprintf(stderr, "velto-run: cannot enter the working directory %s\n", workdir.c_str());
         return 1;
     }
-    return PlayGame(*cl, *platform, engine, game, title, programDirectory, temp);
+    return PlayGame(*cl, *platform, engine, game, title, gamePath, programDirectory, temp);
 }
 
 } // namespace velto

@@ -5,8 +5,10 @@
 #include "shell/ProgramFunctions.h"
 #include "shell/RegistryFunctions.h"
 
+#include "graphics/GraphicsUnits.h"
 #include "runtime/RuntimeUnits.h"
 #include "script/Functions.h"
+#include "sound/Function_Sound.h"
 #include "script/ScriptEngine.h"
 
 namespace velto {
@@ -23,7 +25,9 @@ void RegisterFileUnit(ScriptEngine& engine) {
 HostUnits ShellHostUnits() {
     HostUnits units;
     AddRuntimeUnits(units);
+    AddGraphicsUnits(units);
     units.fileFunctions = RegisterFileUnit;
+    units.soundFunctions = RegisterSoundUnit;
     return units;
 }
 

@@ -1,8 +1,11 @@
 # One game test: builds PROJECT into WORK/game.exe, plays it with
 #   velto-run --headless --fast --seed 1 --steps N game.exe
-# in WORK and compares standard output with PROJECT/expected.txt, the exit status with
-# PROJECT/status (0 when absent) and, when PROJECT/stderr.txt exists, standard error with it.
-# N is the number in PROJECT/steps (100 when absent).
+# in WORK and compares standard output with EXPECTED/expected.txt, the exit status with
+# EXPECTED/status (0 when absent) and, when EXPECTED/stderr.txt exists, standard error with it.
+# N is the number in EXPECTED/steps (100 when absent). EXPECTED is PROJECT unless given.
+if(NOT DEFINED EXPECTED)
+  set(EXPECTED ${PROJECT})
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -13,12 +16,12 @@ if(NOT packed EQUAL 0)
 endif()
 
 set(steps 100)
-if(EXISTS ${PROJECT}/steps)
-  file(STRINGS ${PROJECT}/steps steps LIMIT_COUNT 1)
+if(EXISTS ${EXPECTED}/steps)
+  file(STRINGS ${EXPECTED}/steps steps LIMIT_COUNT 1)
 endif()
 set(status 0)
-if(EXISTS ${PROJECT}/status)
-  file(STRINGS ${PROJECT}/status status LIMIT_COUNT 1)
+if(EXISTS ${EXPECTED}/status)
+  file(STRINGS ${EXPECTED}/status status LIMIT_COUNT 1)
 endif()
 
 execute_process(COMMAND ${RUN} --headless --fast --seed 1 --steps ${steps} ${WORK}/game.exe
@@ -29,15 +32,15 @@ file(WRITE ${WORK}/stdout.txt "${out}")
 file(WRITE ${WORK}/stderr.txt "${err}")
 
 set(failures "")
-file(READ ${PROJECT}/expected.txt expected)
+file(READ ${EXPECTED}/expected.txt expected)
 if(NOT out STREQUAL expected)
   string(APPEND failures "standard output differs from expected.txt\n--- printed:\n${out}--- expected:\n${expected}")
 endif()
 if(NOT result STREQUAL status)
   string(APPEND failures "exit status ${result}, expected ${status}\n")
 endif()
-if(EXISTS ${PROJECT}/stderr.txt)
-  file(READ ${PROJECT}/stderr.txt expected_err)
+if(EXISTS ${EXPECTED}/stderr.txt)
+  file(READ ${EXPECTED}/stderr.txt expected_err)
   if(NOT err STREQUAL expected_err)
     string(APPEND failures "standard error differs from stderr.txt\n--- printed:\n${err}--- expected:\n${expected_err}")
   endif()

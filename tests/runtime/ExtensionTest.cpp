@@ -59,18 +59,22 @@ TEST(Constants, AreDefinedInOrderAndCheckedByNameAndValue) {
         {"lives-left", "1", "Constant name lives-left  is not valid."},
         {"BROKEN", "1 +", "Value for constant BROKEN  is not valid."},
         {"UNKNOWN", "no_such_variable", "Value for constant UNKNOWN  is not valid."},
+        // Before the first room there is no room to leave: the room functions do nothing.
+        {"CHANGES", "room_goto_next() + room_goto(5) + room_restart() + game_end() + 1", ""},
     };
     for (const Case& c : cases) {
         GameLoop g;
         g.game.constants = {{c.name, c.value}};
         g.Room("rm");
         EXPECT_EQ(g.Prepare(), std::string(c.message).empty()) << c.name;
+        EXPECT_EQ(g.rt->pendingChange, kNoChange) << c.name;
         EXPECT_EQ(g.boxes, std::string(c.message).empty() ? std::vector<std::string>{}
                                                           : std::vector<std::string>{c.message});
         EXPECT_TRUE(g.presenter.shown.empty()) << g.presenter.shown.front();
     }
     GameLoop g;
-    g.game.constants = {{"c_red", "7"}, {" LIVES", "c_red * 2"}, {"c_red", "8"}};
+    g.game.constants = {
+        {"c_red", "7"}, {" LIVES", "c_red * 2"}, {"c_red", "8"}, {"CHANGE", "game_restart()"}};
     const int a = g.Object("obj_a");
     g.Event(a, ev_create, 0, "show_debug_message(string(c_red) + ' ' + string(LIVES));");
     g.Room("rm", {a});

@@ -29,6 +29,14 @@
 
 namespace velto::test {
 
+// Code that writes text, and text followed by the id of self.
+inline std::string Log(const std::string& text) {
+    return "show_debug_message(\"" + text + "\");";
+}
+inline std::string LogId(const std::string& text) {
+    return "show_debug_message(\"" + text + " \" + string(tget('id')));";
+}
+
 class LoopPresenter final : public ErrorPresenter {
 public:
     std::vector<std::string> shown;

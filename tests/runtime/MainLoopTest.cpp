@@ -2,6 +2,8 @@
 // the function keys, the events for leaving the room, animation and the pacing of steps.
 
 #include "GameLoopFixture.h"
+#include "runtime/Rooms.h"
+#include "runtime/StepEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +11,8 @@ namespace velto {
 namespace {
 
 using test::GameLoop;
-
-std::string Log(const std::string& text) {
-    return "show_debug_message(\"" + text + "\");";
-}
+using test::Log;
+using test::LogId;
 
 TEST(MainLoop, StepRunsItsPartsInOrder) {
     GameLoop g;
@@ -145,17 +145,23 @@ TEST(MainLoop, AnimationEnd) {
     }
 }
 
+// Plays a room of that speed whose one instance writes the loop's clock at every begin step
+// and then runs more code; on the platform's clock, or in fast mode without one.
+std::string PlayClocked(GameLoop& g, int speed, const std::string& more, int steps, Platform* platform) {
+    const int a = g.Object("obj_a");
+    g.Event(a, ev_step, ev_step_begin, "show_debug_message(tclock());" + more);
+    const int r = g.Room("rm", {a});
+    g.RoomAt(r).speed = speed;
+    if (!g.Prepare()) return "<not prepared>";
+    g.rt->options.fast = platform == nullptr;
+    g.rt->platform = platform;
+    return g.Play(steps);
+}
+
 TEST(MainLoop, StepsFollowTheRoomSpeed) {
     GameLoop g;
     const auto platform = CreateNullPlatform(NullClock::Manual);
-    const int a = g.Object("obj_a");
-    g.Event(a, ev_step, ev_step_begin, "show_debug_message(tclock());");
-    const int r = g.Room("rm", {a});
-    g.RoomAt(r).speed = 30;
-    ASSERT_TRUE(g.Prepare());
-    g.rt->options.fast = false;
-    g.rt->platform = platform.get();
-    g.Play(32);
+    PlayClocked(g, 30, "", 32, platform.get());
     ASSERT_EQ(g.debug.lines.size(), 32u);
     // One step every 1000000 div 30 microseconds: the waits use the clock, not the sleeps.
     for (std::size_t i = 1; i < g.debug.lines.size(); ++i)
@@ -165,11 +171,7 @@ TEST(MainLoop, StepsFollowTheRoomSpeed) {
 
 TEST(MainLoop, FastRunsKeepTheGamesTimeAndARoomSpeedBelowOneIsOne) {
     GameLoop g;
-    const int a = g.Object("obj_a");
-    g.Event(a, ev_step, ev_step_begin, "show_debug_message(tclock());");
-    const int r = g.Room("rm", {a});
-    g.RoomAt(r).speed = 0;
-    EXPECT_EQ(g.Play(3), "0 1000000 2000000");
+    EXPECT_EQ(PlayClocked(g, 0, "", 3, nullptr), "0 1000000 2000000");
     EXPECT_EQ(g.rt->currentRoom, nullptr);
     EXPECT_EQ(g.rt->runtimeRooms.size(), 0u);
 }
@@ -177,16 +179,49 @@ TEST(MainLoop, FastRunsKeepTheGamesTimeAndARoomSpeedBelowOneIsOne) {
 TEST(MainLoop, SleepWaitsWithoutLosingTheStep) {
     GameLoop g;
     const auto platform = CreateNullPlatform(NullClock::Manual);
-    const int a = g.Object("obj_a");
-    g.Event(a, ev_step, ev_step_begin, "show_debug_message(tclock()); sleep(50);");
-    const int r = g.Room("rm", {a});
-    g.RoomAt(r).speed = 10;
-    ASSERT_TRUE(g.Prepare());
-    g.rt->options.fast = false;
-    g.rt->platform = platform.get();
     // A step of 100000 microseconds of which the sleep took 50000: the next starts on time.
-    g.Play(3);
-    EXPECT_EQ(g.Out(), "0 100000 200000");
+    EXPECT_EQ(PlayClocked(g, 10, "sleep(50);", 3, platform.get()), "0 100000 200000");
+}
+
+TEST(MainLoop, BackgroundLayersScrollByTheirSpeedEveryStep) {
+    GameLoop g;
+    const int r = g.Room("rm");
+    CBack& layer = g.RoomAt(r).backgrounds[3];
+    layer.hspeed = 2;
+    layer.vspeed = -0.5;
+    ASSERT_TRUE(g.Prepare());
+    StartGame(*g.rt);
+    for (int i = 0; i < 3; ++i) Step(*g.rt);
+    const CBack& running = g.rt->currentRoom->room.backgrounds[3];
+    EXPECT_EQ(running.x, 6);
+    EXPECT_EQ(running.y, -1.5);
+    EndGame(*g.rt);
+}
+
+TEST(MainLoop, DestroyedInstancesMoveButGetNoEndOfPathEvent) {
+    GameLoop g;
+    auto path = std::make_unique<CPath>();
+    path->closed = false;
+    path->AddPoint(0, 0, 100);
+    path->AddPoint(4, 0, 100);
+    g.game.paths.Append("pth_short", std::move(path));
+    const int a = g.Object("obj_on_path");
+    // Speed 8 on a path 4 long: the end comes in the first step.
+    g.Event(a, ev_create, 0, "path_start(pth_short, 8, 0, 0);");
+    g.Event(a, ev_other, ev_end_of_path, LogId("end of path"));
+    const int b = g.Object("obj_mover");
+    g.Event(b, ev_create, 0, "tset('hspeed', 2);");
+    g.Room("rm", {a, a, b});
+    ASSERT_TRUE(g.Prepare());
+    StartGame(*g.rt);
+    CRunRoom& room = *g.rt->currentRoom;
+    room.instances.at(0)->destroyed = true;
+    room.instances.at(2)->destroyed = true;
+    MoveInstances(*g.rt);
+    EXPECT_EQ(g.Out(), "end of path 100002");
+    EXPECT_EQ(room.instances.at(0)->x, room.instances.at(1)->x);
+    EXPECT_EQ(room.instances.at(2)->x, 2);
+    EndGame(*g.rt);
 }
 
 } // namespace

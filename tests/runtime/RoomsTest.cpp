@@ -11,14 +11,8 @@ namespace velto {
 namespace {
 
 using test::GameLoop;
-
-std::string Log(const std::string& text) {
-    return "show_debug_message(\"" + text + "\");";
-}
-// Writes text and the id of self.
-std::string LogId(const std::string& text) {
-    return "show_debug_message(\"" + text + " \" + string(tget('id')));";
-}
+using test::Log;
+using test::LogId;
 
 TEST(Rooms, StartRunsCreationCodesCreateEventsAndStartEventsInOrder) {
     GameLoop g;
@@ -33,6 +27,17 @@ TEST(Rooms, StartRunsCreationCodesCreateEventsAndStartEventsInOrder) {
     EXPECT_EQ(g.Play(0), "code 100001 create 100001 create 100002 code 100003 create 100003 "
                          "game_start 100001 game_start 100002 game_start 100003 room code "
                          "room_start 100001 room_start 100002 room_start 100003");
+}
+
+TEST(Rooms, PlacedInstancesOfMissingObjectsAreLeftOut) {
+    GameLoop g;
+    const int a = g.Object("obj_a");
+    g.Event(a, ev_create, 0, LogId("create"));
+    g.game.objects.Append("", nullptr);
+    const int r = g.Room("rm", {a, 1, 99, -5, a});
+    g.RoomAt(r).instances.at(1).creationCode = LogId("never");
+    EXPECT_EQ(g.Play(1), "create 100001 create 100005");
+    EXPECT_TRUE(g.presenter.shown.empty());
 }
 
 TEST(Rooms, FailingStartCodesAreReportedAndTheRoomGoesOn) {
@@ -184,12 +189,16 @@ TEST(Rooms, RestartStartsTheGameAgain) {
     GameLoop g;
     const int a = g.Object("obj_a");
     g.game.libraryInitCodes = {"global.runs = 0;", ""};
-    g.Event(a, ev_other, ev_game_start, "global.runs += 1; show_debug_message(global.runs);");
-    g.Event(a, ev_step, ev_step_begin, "if (tclock() == 0) game_restart();");
+    g.Event(a, ev_other, ev_game_start,
+            "global.runs += 1; show_debug_message(string(global.runs) + ' ' + string(score) + ' ' + string(lives) "
+            "+ ' ' + string(cursor_sprite));");
+    g.Event(a, ev_step, ev_step_begin,
+            "if (tclock() == 0) { score = 5; lives = 3; cursor_sprite = 2; game_restart(); }");
     g.Event(a, ev_other, ev_game_end, Log("game_end"));
     g.Room("rm", {a});
-    // The globals are reset and the library code runs again before the first room.
-    EXPECT_EQ(g.Play(2), "1 game_end 1 game_end");
+    // The globals and the game's values are reset and the library code runs again before the
+    // first room.
+    EXPECT_EQ(g.Play(2), "1 0 -1 -1 game_end 1 0 -1 -1 game_end");
     EXPECT_EQ(g.rt->stepCount, 1);
 }
 
@@ -221,7 +230,7 @@ TEST(Rooms, PendingRoomThatDoesNotExistEndsTheGame) {
     }
 }
 
-TEST(Rooms, AFatalErrorEndsTheGameAfterTheStep) {
+TEST(Rooms, AFatalErrorEndsTheGameAtOnce) {
     GameLoop g;
     g.engine.errors.settings.abortOnError = true;
     const int a = g.Object("obj_a");
@@ -229,7 +238,8 @@ TEST(Rooms, AFatalErrorEndsTheGameAfterTheStep) {
     g.Event(a, ev_step, ev_step_normal, Log("step"));
     g.Event(a, ev_other, ev_game_end, Log("game_end"));
     g.Room("rm", {a});
-    EXPECT_EQ(g.Play(10), "begin step begin game_end");
+    // Nothing runs any more once the game is aborting, not even the end events.
+    EXPECT_EQ(g.Play(10), "begin step begin");
     EXPECT_TRUE(g.presenter.fatal);
     EXPECT_EQ(g.rt->stepCount, 1);
 }

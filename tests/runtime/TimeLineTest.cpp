@@ -9,10 +9,8 @@ namespace velto {
 namespace {
 
 using test::GameLoop;
-
-std::string Log(const std::string& text) {
-    return "show_debug_message(\"" + text + "\");";
-}
+using test::Log;
+using test::LogId;
 
 // An object whose create event runs setup, with "|" at every begin step.
 int StepMarker(GameLoop& g, const std::string& setup, int parent = -1) {

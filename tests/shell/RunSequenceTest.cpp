@@ -8,6 +8,7 @@
 #include "runtime/RuntimeUnits.h"
 #include "script/ScriptEngine.h"
 #include "support/GameFixture.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ struct Sequence {
         rt.scriptHost.showMessage = [&](std::string_view text) {
             seen.push_back("box: " + std::string(text));
         };
-        RPrepareSetup setup;
+        RRunSetup setup;
         setup.progress = [&](int percent, std::string_view text) {
             seen.push_back(std::to_string(percent) + " " + std::string(text));
         };
@@ -116,6 +117,28 @@ TEST(PrepareGame, FailingGraphicsShutsTheSoundDownWithoutAMessageOfItsOwn) {
     EXPECT_TRUE(s.soundShutDown);
     ASSERT_FALSE(s.seen.empty());
     EXPECT_EQ(s.seen.back(), "90 Preparing graphics");
+}
+
+TEST(ShutdownGame, ReleasesGraphicsThenSoundThenTheExportedFiles) {
+    testing::TempFolder temp;
+    Sequence s;
+    auto file = std::make_unique<CDataFile>();
+    file->name = "level.txt";
+    file->held = file->hasData = true;
+    file->data = fixture::Bytes("level one");
+    file->exportKind = 1; // into the temporary directory
+    file->removeAtEnd = true;
+    s.game.includedFiles.push_back(std::move(file));
+    GameRuntime rt(s.game, s.engine);
+    RRunSetup setup;
+    setup.tempDir = temp.Path();
+    setup.shutdownGraphics = [&] { s.seen.push_back("graphics"); };
+    setup.shutdownSound = [&] { s.seen.push_back("sound"); };
+    ASSERT_TRUE(PrepareGame(rt, setup));
+    EXPECT_EQ(testing::ReadFile(temp / "level.txt"), "level one");
+    ShutdownGame(rt, setup);
+    EXPECT_EQ(s.seen, (std::vector<std::string>{"graphics", "sound"}));
+    EXPECT_FALSE(std::filesystem::exists(temp / "level.txt"));
 }
 
 } // namespace
