@@ -65,7 +65,7 @@ void CollisionGrid::Build() {
     // About two buckets per instance keeps them short.
     std::size_t buckets = 1024;
     while (buckets < 2 * list.size()) buckets *= 2;
-    for (auto& bucket : m_buckets) bucket.clear();
+    for (auto& bucket : m_buckets) bucket.Clear();
     m_buckets.resize(buckets);
     m_bucketMask = buckets - 1;
     m_large.clear();
@@ -163,40 +163,50 @@ void CollisionGrid::Insert(std::uint32_t slot) {
         return;
     }
     for (std::int32_t cy = e.cy0; cy <= e.cy1; ++cy)
-        for (std::int32_t cx = e.cx0; cx <= e.cx1; ++cx) Bucket(cx, cy).push_back(slot);
+        for (std::int32_t cx = e.cx0; cx <= e.cx1; ++cx) Bucket(cx, cy).Add(slot);
 }
 
 void CollisionGrid::Remove(std::uint32_t slot) {
-    const auto take = [slot](std::vector<std::uint32_t>& v) {
-        const auto it = std::find(v.begin(), v.end(), slot);
-        if (it == v.end()) return;
-        *it = v.back();
-        v.pop_back();
-    };
     const Entry& e = m_entries[slot];
     if (e.large) {
-        take(m_large);
+        const auto it = std::find(m_large.begin(), m_large.end(), slot);
+        if (it != m_large.end()) {
+            *it = m_large.back();
+            m_large.pop_back();
+        }
         return;
     }
     for (std::int32_t cy = e.cy0; cy <= e.cy1; ++cy)
-        for (std::int32_t cx = e.cx0; cx <= e.cx1; ++cx) take(Bucket(cx, cy));
+        for (std::int32_t cx = e.cx0; cx <= e.cx1; ++cx) Bucket(cx, cy).RemoveOne(slot);
+}
+
+void CollisionGrid::Slots::RemoveOne(std::uint32_t slot) {
+    // The last slot fills the gap, wherever the two are kept.
+    const auto at = [this](std::uint32_t i) -> std::uint32_t& {
+        return i < kInline ? m_inline[i] : m_more[i - kInline];
+    };
+    for (std::uint32_t i = 0; i < m_count; ++i) {
+        if (at(i) != slot) continue;
+        at(i) = at(m_count - 1);
+        --m_count;
+        if (m_count >= kInline) m_more.pop_back();
+        return;
+    }
 }
 
 void CollisionGrid::Query(const RGridBox& box, std::vector<std::uint32_t>& slots) {
     slots.clear();
-    const auto take = [&slots](const std::vector<std::uint32_t>& bucket) {
-        for (const std::uint32_t s : bucket) slots.push_back(s);
-    };
+    const auto take = [&slots](std::uint32_t s) { slots.push_back(s); };
     const Entry r = RangeOf(box);
     const std::int64_t cells = (std::int64_t{r.cx1} - r.cx0 + 1) * (std::int64_t{r.cy1} - r.cy0 + 1);
     if (cells >= static_cast<std::int64_t>(m_buckets.size())) {
         // A box wider than the table: every bucket is looked at once.
-        for (const auto& bucket : m_buckets) take(bucket);
+        for (const Slots& bucket : m_buckets) bucket.ForEach(take);
     } else {
         for (std::int32_t cy = r.cy0; cy <= r.cy1; ++cy)
-            for (std::int32_t cx = r.cx0; cx <= r.cx1; ++cx) take(Bucket(cx, cy));
+            for (std::int32_t cx = r.cx0; cx <= r.cx1; ++cx) Bucket(cx, cy).ForEach(take);
     }
-    take(m_large);
+    slots.insert(slots.end(), m_large.begin(), m_large.end());
     // An instance covering several cells (or cells sharing a bucket) comes more than once.
     if (slots.size() > 1) {
         std::sort(slots.begin(), slots.end());

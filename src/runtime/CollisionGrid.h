@@ -14,6 +14,7 @@
 // of the list other than an append (removal, activation, depth sorting, table rebuilds) drops the grid, and
 // the next query builds it again from the current list. Rooms with few instances never build it.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -77,6 +78,35 @@ private:
         bool large = false;
         std::uint32_t tableHint = 0;
     };
+    // The slots of one bucket: the first few beside the bucket itself (most buckets hold
+    // that few, and a query then reads one place), the rest in a vector.
+    class Slots {
+    public:
+        void Add(std::uint32_t slot) {
+            if (m_count < kInline)
+                m_inline[m_count] = slot;
+            else
+                m_more.push_back(slot);
+            ++m_count;
+        }
+        // Takes out one occurrence of slot (there is one per cell of the instance).
+        void RemoveOne(std::uint32_t slot);
+        void Clear() {
+            m_count = 0;
+            m_more.clear();
+        }
+        template <class F> void ForEach(F f) const {
+            const std::uint32_t n = m_count < kInline ? m_count : kInline;
+            for (std::uint32_t i = 0; i < n; ++i) f(m_inline[i]);
+            for (const std::uint32_t s : m_more) f(s);
+        }
+
+    private:
+        static constexpr std::uint32_t kInline = 3;
+        std::uint32_t m_count = 0;
+        std::array<std::uint32_t, kInline> m_inline{};
+        std::vector<std::uint32_t> m_more;
+    };
     struct Queued {
         CInstance* inst;
         std::uint32_t slot;
@@ -89,7 +119,7 @@ private:
     Entry RangeOf(const RGridBox& box) const;
     void Insert(std::uint32_t slot);
     void Remove(std::uint32_t slot);
-    std::vector<std::uint32_t>& Bucket(std::int32_t cx, std::int32_t cy) {
+    Slots& Bucket(std::int32_t cx, std::int32_t cy) {
         std::uint64_t h = std::uint64_t{static_cast<std::uint32_t>(cx)} * 0x9E3779B1u +
                           std::uint64_t{static_cast<std::uint32_t>(cy)} * 0x85EBCA77u;
         h ^= h >> 29;
@@ -100,7 +130,7 @@ private:
     bool m_built = false;
     // Cells are 2^m_cellShift pixels square.
     int m_cellShift = 4;
-    std::vector<std::vector<std::uint32_t>> m_buckets;
+    std::vector<Slots> m_buckets;
     std::uint64_t m_bucketMask = 0;
     std::vector<std::uint32_t> m_large;
     std::vector<Entry> m_entries;
