@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the demo's pictures and its coin sound. The generated files are committed; run
-this again only to change them: python3 make_assets.py"""
+"""Draws the demo's pictures and makes its coin sound and its music. The generated files are
+committed; run this again only to change them: python3 make_assets.py"""
 
 import math
 import os
@@ -117,6 +117,43 @@ def coin_sound(name):
         w.setframerate(rate)
         w.writeframes(bytes(samples))
 
+def music(name):
+    """A short tune on a music box and a soft bass, one standard MIDI file of one track,
+    made to loop: it ends where it began."""
+    ticks = 240  # per quarter note
+    melody = [72, 76, 79, 76, 74, 77, 81, 77, 76, 79, 84, 79, 77, 74, 71, 74]
+    bass = [48, 53, 55, 53]
+    events = []  # (tick, bytes)
+    for i, note in enumerate(melody):
+        t = i * ticks
+        events.append((t, bytes([0x90, note, 110])))
+        events.append((t + ticks - 20, bytes([0x80, note, 0])))
+    for i, note in enumerate(bass):
+        t = i * 4 * ticks
+        events.append((t, bytes([0x91, note, 90])))
+        events.append((t + 4 * ticks - 20, bytes([0x81, note, 0])))
+    events.sort(key=lambda e: (e[0], e[1][0] & 0xF0 == 0x90))
+
+    def varlen(n):
+        out = [n & 0x7F]
+        n >>= 7
+        while n:
+            out.insert(0, (n & 0x7F) | 0x80)
+            n >>= 7
+        return bytes(out)
+
+    # Tempo 100 beats a minute; music box on channel 1, acoustic bass on channel 2.
+    track = b"\0\xFF\x51\x03" + (600000).to_bytes(3, "big")
+    track += b"\0\xC0\x0A\0\xC1\x20"
+    now = 0
+    for t, data in events:
+        track += varlen(t - now) + data
+        now = t
+    track += b"\0\xFF\x2F\0"
+    midi = b"MThd" + struct.pack(">IHHH", 6, 0, 1, ticks) + b"MTrk" + struct.pack(">I", len(track)) + track
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(midi)
+
 
 if __name__ == "__main__":
     # The player is one horizontal strip of two frames.
@@ -129,3 +166,4 @@ if __name__ == "__main__":
     write_png("backgrounds/garden.png", 64, 32, bush)
     write_png("loading.png", 320, 96, loading)
     coin_sound("sounds/coin.wav")
+    music("sounds/music.mid")
