@@ -10,6 +10,7 @@
 #include "script/ScriptLimits.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace velto {
 
@@ -85,10 +86,26 @@ private:
             Push(1);
             break;
         case node::FixedVariable:
-            Emit(Op::GetVar, e.op, e.instance, 0, e.position);
+            if (!IsUserVariable(e.op)) {
+                Emit(Op::GetVar, e.op, e.instance, 0, e.position);
+            } else if (e.instance == kLocal) {
+                Emit(Op::GetLocal, e.op, LocalSlot(e.op), 0, e.position);
+            } else if (e.instance == kNoSpecifier) {
+                Emit(Op::GetBare, e.op, 0, 0, e.position);
+            } else {
+                Emit(Op::GetVar, e.op, e.instance, 0, e.position);
+            }
             Push(1);
             break;
         case node::Variable: {
+            std::int32_t spec = 0;
+            if (ConstantSpecifier(e, spec)) {
+                const auto indexes = static_cast<std::uint8_t>(Indexes(e));
+                Emit(Op::GetElement, e.op, spec, indexes, e.position);
+                Pop(indexes);
+                Push(1);
+                break;
+            }
             const auto indexes = static_cast<std::uint8_t>(Reference(n));
             Emit(Op::GetVarComputed, e.op, 0, indexes, e.position);
             Pop(indexes);
@@ -126,9 +143,14 @@ private:
             Expression(leftmost);
             for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
                 const std::int32_t right = N(*it).children[1];
-                Expression(right);
                 BinaryOp op = BinaryOp::Add;
                 MapBinaryOperator(N(*it).op, op);
+                const Op withConstant = ConstantOperandOpcode(op);
+                if (N(right).kind == node::Constant && withConstant != Op::Error) {
+                    Emit(withConstant, Constant(N(right).value), 0, 0, N(right).position);
+                    continue;
+                }
+                Expression(right);
                 Emit(BinaryOpcode(op), 0, 0, 0, N(right).position);
                 Pop(1);
             }
@@ -147,22 +169,75 @@ private:
         return kOps[static_cast<std::size_t>(op)];
     }
 
-    // Pushes the specifier and the indexes of a computed variable reference, each checked as
-    // soon as it is evaluated; returns the number of indexes.
-    int Reference(std::int32_t n) {
-        const Node& e = N(n);
-        // A written integer specifier (including the implied -6) needs no check.
-        const Node& spec = N(e.children[0]);
-        Expression(e.children[0]);
-        const bool integral =
-            spec.kind == node::Constant && spec.value.IsReal() &&
-            spec.value.RealPart() == static_cast<double>(RoundToInt32(spec.value.RealPart()));
-        if (!integral) Emit(Op::CheckSpecifier, 0, 0, 0, e.position);
+    // The operator with a constant right operand, or Error for the operators without that form.
+    static Op ConstantOperandOpcode(BinaryOp op) {
+        switch (op) {
+        case BinaryOp::Add:
+            return Op::AddK;
+        case BinaryOp::Sub:
+            return Op::SubK;
+        case BinaryOp::Mul:
+            return Op::MulK;
+        case BinaryOp::Div:
+            return Op::DivK;
+        case BinaryOp::IntDiv:
+            return Op::IntDivK;
+        case BinaryOp::Mod:
+            return Op::ModK;
+        case BinaryOp::Lt:
+            return Op::LtK;
+        case BinaryOp::Le:
+            return Op::LeK;
+        case BinaryOp::Eq:
+            return Op::EqK;
+        case BinaryOp::Ne:
+            return Op::NeK;
+        case BinaryOp::Ge:
+            return Op::GeK;
+        case BinaryOp::Gt:
+            return Op::GtK;
+        default:
+            return Op::Error;
+        }
+    }
+
+    static bool IsUserVariable(std::int32_t var) { return var >= kFirstUserVariable; }
+
+    // The slot of a user variable named with the specifier local, numbered in order of use.
+    std::int32_t LocalSlot(std::int32_t var) {
+        const auto [it, added] = m_localSlots.try_emplace(var, m_out.localSlots);
+        if (added) ++m_out.localSlots;
+        return it->second;
+    }
+
+    // True, with the specifier, when a variable reference's specifier is a written integer
+    // (including the implied -6), which needs no check and need not be pushed.
+    bool ConstantSpecifier(const Node& e, std::int32_t& spec) const {
+        const Node& s = N(e.children[0]);
+        if (s.kind != node::Constant || !s.value.IsReal()) return false;
+        spec = RoundToInt32(s.value.RealPart());
+        return s.value.RealPart() == static_cast<double>(spec);
+    }
+
+    // Pushes the indexes of a variable reference, each checked as soon as it is evaluated;
+    // returns their number.
+    int Indexes(const Node& e) {
         for (std::size_t i = 1; i < e.children.size(); ++i) {
             Expression(e.children[i]);
             Emit(Op::CheckIndex, 0, 0, 0, e.position);
         }
         return static_cast<int>(e.children.size()) - 1;
+    }
+
+    // Pushes the specifier and the indexes of a computed variable reference, each checked as
+    // soon as it is evaluated; returns the number of indexes.
+    int Reference(std::int32_t n) {
+        const Node& e = N(n);
+        std::int32_t spec = 0;
+        const bool integral = ConstantSpecifier(e, spec);
+        Expression(e.children[0]);
+        if (!integral) Emit(Op::CheckSpecifier, 0, 0, 0, e.position);
+        return Indexes(e);
     }
 
     // ---- statements: each leaves the stack as it found it ------------------------------------
@@ -309,8 +384,31 @@ private:
         }
     }
 
-    // Evaluates a condition and jumps to otherwise when it is false.
+    // Evaluates a condition and jumps to otherwise when it is false. A comparison jumps by
+    // itself.
     void Condition(std::int32_t cond, Label& otherwise, ErrorText message) {
+        const Node& c = N(cond);
+        BinaryOp op = BinaryOp::Add;
+        if (c.kind == node::Binary && MapBinaryOperator(c.op, op) && op >= BinaryOp::Lt) {
+            static constexpr Op kJumps[] = {Op::JumpUnlessLt, Op::JumpUnlessLe, Op::JumpUnlessEq,
+                                            Op::JumpUnlessNe, Op::JumpUnlessGe, Op::JumpUnlessGt};
+            static constexpr Op kJumpsWithConstant[] = {Op::JumpUnlessLtK, Op::JumpUnlessLeK,
+                                                        Op::JumpUnlessEqK, Op::JumpUnlessNeK,
+                                                        Op::JumpUnlessGeK, Op::JumpUnlessGtK};
+            const auto which = static_cast<std::size_t>(op) - static_cast<std::size_t>(BinaryOp::Lt);
+            const std::int32_t right = c.children[1];
+            Expression(c.children[0]);
+            if (N(right).kind == node::Constant) {
+                EmitJump(kJumpsWithConstant[which], otherwise, false, Constant(N(right).value), 0,
+                         N(right).position);
+            } else {
+                Expression(right);
+                EmitJump(kJumps[which], otherwise, false, 0, 0, N(right).position);
+                Pop(1);
+            }
+            Pop(1);
+            return;
+        }
         Expression(cond);
         EmitJump(Op::JumpIfFalse, otherwise, false, 0, static_cast<std::uint8_t>(message), N(cond).position);
         Pop(1);
@@ -333,25 +431,46 @@ private:
     void Assignment(const Node& s) {
         const Node& target = N(s.children[0]);
         const std::int32_t value = s.children[1];
+        const Node& v = N(value);
         const auto kind = static_cast<std::uint8_t>(AssignKind(s.op));
-        if (target.kind == node::FixedVariable && kind == static_cast<std::uint8_t>(AssignOp::Set)) {
-            Expression(value);
-            Emit(Op::SetVar, target.op, target.instance, 0, target.position);
-            Pop(1);
+        if (target.kind == node::FixedVariable) {
+            // A plain variable has nothing to resolve before the value.
+            const bool local = IsUserVariable(target.op) && target.instance == kLocal;
+            const bool bare = IsUserVariable(target.op) && target.instance == kNoSpecifier;
+            // The specifier, or for a local its slot.
+            const std::int32_t where = local ? LocalSlot(target.op) : target.instance;
+            if (kind == static_cast<std::uint8_t>(AssignOp::Set)) {
+                Expression(value);
+                const Op op = local ? Op::SetLocal : bare ? Op::SetBare : Op::SetVar;
+                Emit(op, target.op, bare ? 0 : where, 0, target.position);
+                Pop(1);
+            } else if (v.kind == node::Constant) {
+                Emit(local ? Op::ModifyLocalK : Op::ModifyVarK, target.op, where, kind, target.position);
+                Emit(Op::Operands, Constant(v.value), 0, 0, v.position);
+            } else {
+                Expression(value);
+                Emit(local ? Op::ModifyLocal : Op::ModifyVar, target.op, where, kind, target.position);
+                Emit(Op::Operands, 0, 0, 0, v.position);
+                Pop(1);
+            }
             return;
         }
         // The target is resolved (its errors reported) before the value is evaluated.
-        if (target.kind == node::FixedVariable) {
-            Emit(Op::PushTarget, 0, target.instance, 0, target.position);
-            Push(2);
-        } else {
-            const auto indexes = static_cast<std::uint8_t>(Reference(s.children[0]));
-            Emit(Op::ResolveTarget, 0, 0, indexes, target.position);
-            Pop(indexes);
-            Push(1);
+        std::int32_t spec = 0;
+        if (ConstantSpecifier(target, spec)) {
+            const int indexes = Indexes(target);
+            Expression(value);
+            Emit(Op::SetElement, target.op, spec, static_cast<std::uint8_t>(kind + 8 * indexes), target.position);
+            Emit(Op::Operands, 0, 0, 0, v.position);
+            Pop(indexes + 1);
+            return;
         }
+        const auto indexes = static_cast<std::uint8_t>(Reference(s.children[0]));
+        Emit(Op::ResolveTarget, 0, 0, indexes, target.position);
+        Pop(indexes);
+        Push(1);
         Expression(value);
-        Emit(Op::SetTarget, target.op, N(value).position, kind, target.position);
+        Emit(Op::SetTarget, target.op, v.position, kind, target.position);
         Pop(3);
     }
 
@@ -418,6 +537,7 @@ private:
     const Tree& m_tree;
     CodeProgram& m_out;
     std::vector<LoopContext> m_loops;
+    std::unordered_map<std::int32_t, std::int32_t> m_localSlots;
     std::int32_t m_depth = 0;
     std::int32_t m_loopDepth = 0;
 };

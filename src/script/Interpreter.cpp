@@ -8,6 +8,8 @@
 #include "script/ScriptMessages.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 namespace velto {
 
@@ -78,7 +80,7 @@ private:
 
 ScriptEngine::ScriptEngine()
     : world(&m_noInstances), host(&m_noHost), m_values(std::make_unique<FrameStack<Value>>()),
-      m_loops(std::make_unique<FrameStack<LoopSlot>>()) {
+      m_loops(std::make_unique<FrameStack<LoopSlot>>()), m_localSlots(std::make_unique<FrameStack<Value*>>()) {
     RegisterLanguageConstants(constants);
     RegisterBuiltinVariables(ArgumentVariableRows());
 }
@@ -135,12 +137,54 @@ bool ScriptEngine::EnterExecution(const CCode& code, std::int32_t position) {
     return true;
 }
 
+// The caller's argument variables are kept while a script runs. Slots holding the real 0 (the
+// common case: calls pass few arguments) are neither saved nor restored; after the call they
+// are set back to 0 only when the callee changed them.
+class ScriptEngine::ArgumentFrame {
+public:
+    ArgumentFrame(ScriptEngine& engine, std::span<const Value> args)
+        : m_engine(engine), m_mark(engine.m_values->GetMark()),
+          m_saved(engine.m_values->Acquire(kMaxCallArguments)) {
+        std::array<Value, kMaxCallArguments>& slots = engine.arguments;
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            Value& slot = slots[i];
+            if (!IsZero(slot)) {
+                m_saved[i] = std::move(slot);
+                m_kept |= 1u << i;
+                slot.SetReal(0.0);
+            }
+            if (i < args.size()) slot = args[i];
+        }
+    }
+    ArgumentFrame(const ArgumentFrame&) = delete;
+    ArgumentFrame& operator=(const ArgumentFrame&) = delete;
+    ~ArgumentFrame() {
+        std::array<Value, kMaxCallArguments>& slots = m_engine.arguments;
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (m_kept & (1u << i)) {
+                slots[i] = std::move(m_saved[i]);
+            } else if (!IsZero(slots[i])) {
+                slots[i].SetReal(0.0);
+            }
+        }
+        m_engine.m_values->Release(m_mark);
+    }
+
+private:
+    // The real +0 exactly (-0 is kept, as it shows differently).
+    static bool IsZero(const Value& v) { return v.IsReal() && std::bit_cast<std::uint64_t>(v.RealPart()) == 0; }
+
+    ScriptEngine& m_engine;
+    FrameStack<Value>::Mark m_mark;
+    Value* m_saved;
+    std::uint32_t m_kept = 0;
+};
+
 bool ScriptEngine::CallScript(std::int32_t number, ScriptInstance& self, ScriptInstance& other, Value& result,
                               std::span<const Value> args) {
     const CCode* code = ScriptCode(number);
     if (!code) return false;
-    std::array<Value, kMaxCallArguments> saved = std::move(arguments);
-    for (std::size_t i = 0; i < arguments.size(); ++i) arguments[i] = i < args.size() ? args[i] : Value();
+    const ArgumentFrame frame(*this, args);
     result = Value();
     const bool ok = ExecuteOrMark(*code, &self, &other, result);
     // Each failed level puts its script's name in front, so nested failures stack. Once the
@@ -149,7 +193,6 @@ bool ScriptEngine::CallScript(std::int32_t number, ScriptInstance& self, ScriptI
         errors.SetRecordedMessage(std::string(msg::kInScript) + ScriptName(number) + ":\r" +
                                   errors.RecordedMessage());
     }
-    arguments = std::move(saved);
     return ok;
 }
 
@@ -279,6 +322,33 @@ bool ScriptEngine::WriteVariable(ScriptInstance& self, ScriptInstance& other,
 
 // ---- the dispatch loop --------------------------------------------------------------------------
 
+// The small helpers of the dispatch loop are always inlined: the loop is too large for the
+// compiler to do so on its own, and a call costs more than they do.
+#define VELTO_INLINE __attribute__((always_inline))
+
+// What one running execution keeps besides its value stack: the instances, the `var` locals
+// (created by the first write) and the error that ends it.
+//
+// The local slots hold, per local named in the code, its plain value in the locals list once
+// found there, else null. The entries of the list move only when a new variable makes it
+// grow, and only the general assignment adds variables, so that is where they are forgotten.
+struct ScriptEngine::Frame {
+    ScriptInstance* self;
+    ScriptInstance* other;
+    std::unique_ptr<CVariableList> locals;
+    Value** localSlots;
+    std::size_t localSlotCount;
+    std::string_view error; // may view errorText
+    std::int32_t errorPosition = 0;
+    std::string errorText;
+
+    bool Fail(std::int32_t position, std::string_view message) {
+        errorPosition = position;
+        error = message;
+        return false;
+    }
+};
+
 namespace {
 
 // The combined array index of 0 to 2 checked indexes.
@@ -292,7 +362,57 @@ std::int32_t CombinedIndex(const Value* indexes, int count) {
 constexpr BinaryOp kAssignOperators[] = {BinaryOp::Add, BinaryOp::Add,   BinaryOp::Sub,    BinaryOp::Mul,
                                          BinaryOp::Div, BinaryOp::BitOr, BinaryOp::BitAnd, BinaryOp::BitXor};
 
+// Combines the current value of a variable with the assigned value in place; an operator error
+// leaves it as it was.
+std::string_view Combine(AssignOp kind, Value& current, const Value& value) {
+    if (current.IsReal() && value.IsReal()) {
+        const double x = current.RealPart(), y = value.RealPart();
+        switch (kind) {
+        case AssignOp::Add:
+            current.SetReal(x + y);
+            return {};
+        case AssignOp::Sub:
+            current.SetReal(x - y);
+            return {};
+        case AssignOp::Mul:
+            current.SetReal(x * y);
+            return {};
+        default:
+            break;
+        }
+    }
+    return ApplyBinary(kAssignOperators[static_cast<std::size_t>(kind)], current, value, current);
+}
+
 } // namespace
+
+bool ScriptEngine::ReadOrFail(Frame& f, std::int32_t spec, std::int32_t var, std::int32_t combined,
+                              std::int32_t position, Value& out) {
+    if (ReadVariable(*f.self, *f.other, f.locals.get(), spec, var, combined, out)) return true;
+    if (!settings.treatUninitializedAsZero) {
+        f.errorText = UnknownVariableMessage(var, combined);
+        return f.Fail(position, f.errorText);
+    }
+    out.SetReal(0.0);
+    return true;
+}
+
+bool ScriptEngine::Assign(Frame& f, std::int32_t spec, std::int32_t var, std::int32_t combined, AssignOp kind,
+                          Value& value, std::int32_t targetPosition, std::int32_t valuePosition) {
+    if (kind != AssignOp::Set) {
+        // The current value is read after the right side was evaluated; an operator error
+        // leaves the variable as it was.
+        Value current;
+        if (!ReadOrFail(f, spec, var, combined, targetPosition, current)) return false;
+        const std::string_view error =
+            ApplyBinary(kAssignOperators[static_cast<std::size_t>(kind)], current, value, value);
+        if (!error.empty()) return f.Fail(valuePosition, error);
+    }
+    const CVariableList::Entry* entries = f.locals ? f.locals->Entries().data() : nullptr;
+    const bool written = WriteVariable(*f.self, *f.other, f.locals, spec, var, combined, value);
+    if (f.locals && f.locals->Entries().data() != entries) std::fill_n(f.localSlots, f.localSlotCount, nullptr);
+    return written || f.Fail(targetPosition, msg::kCannotAssign);
+}
 
 bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptInstance& otherAtStart,
                        Value& result) {
@@ -308,34 +428,64 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
     const std::size_t withMark = m_withInstances.size();
     const int depthMark = m_depth;
 
-    ScriptInstance* self = &selfAtStart;
-    ScriptInstance* other = &otherAtStart;
-    std::unique_ptr<CVariableList> locals;
+    const auto localSlotCount = static_cast<std::size_t>(program.localSlots);
+    const auto localSlotMark = m_localSlots->GetMark();
+    Value** const localSlots = m_localSlots->Acquire(localSlotCount);
+    std::fill_n(localSlots, localSlotCount, nullptr);
+
+    Frame f{&selfAtStart, &otherAtStart, nullptr, localSlots, localSlotCount, {}, 0, {}};
     Value* sp = stack;
-    std::size_t pc = 0;
+    const Instruction* ip = instructions;
     bool ok = true;
     std::string_view error;
-    std::int32_t errorPosition = 0;
-    std::string errorText;
 
     // OPTIMIZATION: the list that holds a user variable when the specifier names exactly one
     // list (the common case); null sends the access through the general rules.
-    auto directList = [&](std::int32_t spec, std::int32_t var) -> CVariableList* {
+    auto directList = [&](std::int32_t spec, std::int32_t var) VELTO_INLINE -> CVariableList* {
         if (VariableTable::IsBuiltinIndex(var)) return nullptr;
         switch (spec) {
+        case kLocal:
+            return f.locals.get();
         case kNoSpecifier:
-            return globals.IsDeclaredGlobal(var) ? &globals.Variables() : &self->localVariables;
+            return globals.IsDeclaredGlobal(var) ? &globals.Variables() : &f.self->localVariables;
         case kSelf:
-            return &self->localVariables;
+            return &f.self->localVariables;
         case kOther:
-            return &other->localVariables;
+            return &f.other->localVariables;
         case kGlobal:
             return &globals.Variables();
-        case kLocal:
-            return locals.get();
         default:
             return nullptr;
         }
+    };
+
+    // Reads a variable or element onto out; false with the error set.
+    auto read = [&](std::int32_t spec, std::int32_t var, std::int32_t combined, std::int32_t position,
+                    Value& out) VELTO_INLINE -> bool {
+        if (const CVariableList* list = directList(spec, var)) {
+            if (const Value* v = list->Find(var, combined)) {
+                out = *v;
+                return true;
+            }
+        }
+        return ReadOrFail(f, spec, var, combined, position, out);
+    };
+
+    // Assigns value (which may be consumed) to a variable or element; false with the error set.
+    // An existing variable of a plain list changes in place.
+    auto assign = [&](std::int32_t spec, std::int32_t var, std::int32_t combined, AssignOp kind, Value& value,
+                      std::int32_t targetPosition, std::int32_t valuePosition) VELTO_INLINE -> bool {
+        if (CVariableList* list = directList(spec, var)) {
+            if (Value* current = list->Find(var, combined)) {
+                if (kind == AssignOp::Set) {
+                    *current = std::move(value);
+                    return true;
+                }
+                const std::string_view e = Combine(kind, *current, value);
+                return e.empty() || f.Fail(valuePosition, e);
+            }
+        }
+        return Assign(f, spec, var, combined, kind, value, targetPosition, valuePosition);
     };
 
     auto nextWithInstance = [this](LoopSlot& l) -> ScriptInstance* {
@@ -348,26 +498,29 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
 
 #define VELTO_FAIL(position, message)                                                                        \
     do {                                                                                                     \
-        errorPosition = (position);                                                                          \
-        error = (message);                                                                                   \
+        f.Fail((position), (message));                                                                       \
         goto fail;                                                                                           \
     } while (0)
 
-// Both operands real: the result comes from the expression on x and y; otherwise the general
-// operator decides (strings, errors).
-#define VELTO_REAL_BINARY(name, expr)                                                                        \
-    case Op::name: {                                                                                         \
-        Value& a = sp[-2];                                                                                   \
-        const Value& b = sp[-1];                                                                             \
-        if (a.IsReal() && b.IsReal()) {                                                                      \
+// Both operands real (and the condition met): the result comes from the expression on l
+// and r; otherwise the general operator decides (strings, errors). The K forms take the right
+// operand from the constants.
+#define VELTO_REAL_OPERATOR(label, name, left, right, pops, condition, expr)                                 \
+    case Op::label: {                                                                                        \
+        Value& a = left;                                                                                     \
+        const Value& b = right;                                                                              \
+        if (a.IsReal() && b.IsReal() && (condition)) {                                                       \
             const double l = a.RealPart(), r = b.RealPart();                                                 \
             a.SetReal(expr);                                                                                 \
         } else if (error = ApplyBinary(BinaryOp::name, a, b, a); !error.empty()) {                           \
             VELTO_FAIL(in.pos, error);                                                                       \
         }                                                                                                    \
-        --sp;                                                                                                \
+        sp -= (pops);                                                                                        \
         break;                                                                                               \
     }
+#define VELTO_REAL_BINARY(name, condition, expr)                                                             \
+    VELTO_REAL_OPERATOR(name, name, sp[-2], sp[-1], 1, condition, expr)                                      \
+    VELTO_REAL_OPERATOR(name##K, name, sp[-1], pool[in.a], 0, condition, expr)
 #define VELTO_BINARY(name)                                                                                   \
     case Op::name:                                                                                           \
         if (error = ApplyBinary(BinaryOp::name, sp[-2], sp[-1], sp[-2]); !error.empty())                     \
@@ -378,42 +531,75 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
     case Op::name:                                                                                           \
         if (error = ApplyUnary(op, sp[-1], sp[-1]); !error.empty()) VELTO_FAIL(in.pos, error);               \
         break;
+// A comparison that decides a condition: jump to a unless it holds.
+#define VELTO_COMPARE_JUMP_FORM(label, name, left, right, pops, expr)                                        \
+    case Op::label: {                                                                                        \
+        const Value& a = left;                                                                               \
+        const Value& b = right;                                                                              \
+        bool holds;                                                                                          \
+        if (a.IsReal() && b.IsReal()) {                                                                      \
+            const double d = a.RealPart() - b.RealPart();                                                    \
+            holds = (expr);                                                                                  \
+        } else {                                                                                             \
+            Value out;                                                                                       \
+            if (error = ApplyBinary(BinaryOp::name, a, b, out); !error.empty()) VELTO_FAIL(in.pos, error);   \
+            holds = out.IsTrue();                                                                            \
+        }                                                                                                    \
+        sp -= (pops);                                                                                        \
+        if (!holds) ip = instructions + in.a;                                                                \
+        break;                                                                                               \
+    }
+#define VELTO_COMPARE_JUMP(name, expr)                                                                       \
+    VELTO_COMPARE_JUMP_FORM(JumpUnless##name, name, sp[-2], sp[-1], 2, expr)                                 \
+    VELTO_COMPARE_JUMP_FORM(JumpUnless##name##K, name, sp[-1], pool[in.b], 1, expr)
 
     for (;;) {
-        const Instruction& in = instructions[pc++];
+        const Instruction& in = *ip++;
         switch (in.op) {
         case Op::PushConst:
             *sp++ = pool[in.a];
             break;
 
         case Op::GetVar:
-            if (const CVariableList* list = directList(in.b, in.a)) {
-                if (const Value* v = list->Find(in.a, 0)) {
-                    *sp++ = *v;
+            if (in.a < kFirstUserVariable && (in.b == kNoSpecifier || in.b == kSelf)) {
+                // A built-in variable of self (never a declared global).
+                if (const BuiltinVariable* builtin = variables.Builtin(in.a)) {
+                    builtin->get(*this, *f.self, 0, *sp++);
                     break;
                 }
             }
-            if (!ReadVariable(*self, *other, locals.get(), in.b, in.a, 0, *sp)) {
-                if (!settings.treatUninitializedAsZero) {
-                    errorText = UnknownVariableMessage(in.a, 0);
-                    VELTO_FAIL(in.pos, errorText);
-                }
-                sp->SetReal(0.0);
+            if (!read(in.b, in.a, 0, in.pos, *sp)) goto fail;
+            ++sp;
+            break;
+
+        case Op::GetLocal: {
+            Value*& slot = localSlots[in.b];
+            if (!slot && f.locals) slot = f.locals->Find(in.a, 0);
+            if (slot) {
+                *sp++ = *slot;
+                break;
             }
+            if (!ReadOrFail(f, kLocal, in.a, 0, in.pos, *sp)) goto fail;
+            ++sp;
+            break;
+        }
+
+        case Op::GetBare:
+            if (!read(kNoSpecifier, in.a, 0, in.pos, *sp)) goto fail;
             ++sp;
             break;
 
         case Op::GetVarComputed: {
             Value* base = sp - 1 - in.c;
             const auto spec = static_cast<std::int32_t>(base[0].RealPart());
-            const std::int32_t combined = CombinedIndex(base + 1, in.c);
-            if (!ReadVariable(*self, *other, locals.get(), spec, in.a, combined, base[0])) {
-                if (!settings.treatUninitializedAsZero) {
-                    errorText = UnknownVariableMessage(in.a, combined);
-                    VELTO_FAIL(in.pos, errorText);
-                }
-                base[0].SetReal(0.0);
-            }
+            if (!read(spec, in.a, CombinedIndex(base + 1, in.c), in.pos, base[0])) goto fail;
+            sp = base + 1;
+            break;
+        }
+
+        case Op::GetElement: {
+            Value* base = sp - in.c;
+            if (!read(in.b, in.a, CombinedIndex(base, in.c), in.pos, base[0])) goto fail;
             sp = base + 1;
             break;
         }
@@ -443,7 +629,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
         case Op::CallBuiltin: {
             Value* args = sp - in.c;
             Value r;
-            functions.At(in.a).handler(*this, *self, *other, FunctionArgs({args, in.c}), r);
+            functions.At(in.a).handler(*this, *f.self, *f.other, FunctionArgs({args, in.c}), r);
             sp = args;
             *sp++ = std::move(r);
             break;
@@ -455,8 +641,8 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             Value r;
             const bool called =
                 in.op == Op::CallScript
-                    ? CallScript(in.a, *self, *other, r, {args, in.c})
-                    : host->CallExtensionFunction(in.a, *self, *other, FunctionArgs({args, in.c}), r);
+                    ? CallScript(in.a, *f.self, *f.other, r, {args, in.c})
+                    : host->CallExtensionFunction(in.a, *f.self, *f.other, FunctionArgs({args, in.c}), r);
             sp = args;
             *sp++ = std::move(r);
             if (!called) {
@@ -478,26 +664,29 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             }
             break;
 
-            VELTO_REAL_BINARY(Add, l + r)
-            VELTO_REAL_BINARY(Sub, l - r)
-            VELTO_REAL_BINARY(Mul, l * r)
-            VELTO_BINARY(Div)
-            VELTO_BINARY(IntDiv)
-            VELTO_BINARY(Mod)
-            VELTO_REAL_BINARY(And, (l >= 0.5 && r >= 0.5) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Or, (l >= 0.5 || r >= 0.5) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Add, true, l + r)
+            VELTO_REAL_BINARY(Sub, true, l - r)
+            VELTO_REAL_BINARY(Mul, true, l * r)
+            // A divisor of 0 is an error, which the general operator reports.
+            VELTO_REAL_BINARY(Div, b.RealPart() != 0.0, l / r)
+            // Truncated toward zero in double precision, so quotients beyond 32 bits stay right.
+            VELTO_REAL_BINARY(IntDiv, b.RealPart() != 0.0, std::trunc(l / r))
+            // l - t * r with t the quotient truncated toward zero.
+            VELTO_REAL_BINARY(Mod, b.RealPart() != 0.0, l - std::trunc(l / r) * r)
+            VELTO_REAL_OPERATOR(And, And, sp[-2], sp[-1], 1, true, (l >= 0.5 && r >= 0.5) ? 1.0 : 0.0)
+            VELTO_REAL_OPERATOR(Or, Or, sp[-2], sp[-1], 1, true, (l >= 0.5 || r >= 0.5) ? 1.0 : 0.0)
             VELTO_BINARY(Xor)
             VELTO_BINARY(BitOr)
             VELTO_BINARY(BitAnd)
             VELTO_BINARY(BitXor)
             VELTO_BINARY(Shl)
             VELTO_BINARY(Shr)
-            VELTO_REAL_BINARY(Lt, (l - r < -kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Le, (l - r <= kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Eq, (l - r > -kCompareTolerance && l - r < kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Ne, (l - r < -kCompareTolerance || l - r > kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Ge, (l - r >= -kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Gt, (l - r > kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Lt, true, (l - r < -kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Le, true, (l - r <= kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Eq, true, (l - r > -kCompareTolerance && l - r < kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Ne, true, (l - r < -kCompareTolerance || l - r > kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Ge, true, (l - r >= -kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Gt, true, (l - r > kCompareTolerance) ? 1.0 : 0.0)
 
         case Op::Pop:
             --sp;
@@ -515,26 +704,86 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             goto done;
 
         case Op::Jump:
-            pc = static_cast<std::size_t>(in.a);
+            ip = instructions + in.a;
             break;
 
         case Op::JumpIfFalse: {
             const Value& x = *--sp;
             if (x.IsString()) VELTO_FAIL(in.pos, ErrorTextMessage(static_cast<ErrorText>(in.c)));
-            if (!(x.RealPart() >= 0.5)) pc = static_cast<std::size_t>(in.a);
+            if (!(x.RealPart() >= 0.5)) ip = instructions + in.a;
             break;
         }
 
+            VELTO_COMPARE_JUMP(Lt, d < -kCompareTolerance)
+            VELTO_COMPARE_JUMP(Le, d <= kCompareTolerance)
+            VELTO_COMPARE_JUMP(Eq, d > -kCompareTolerance && d < kCompareTolerance)
+            VELTO_COMPARE_JUMP(Ne, d < -kCompareTolerance || d > kCompareTolerance)
+            VELTO_COMPARE_JUMP(Ge, d >= -kCompareTolerance)
+            VELTO_COMPARE_JUMP(Gt, d > kCompareTolerance)
+
         case Op::SetVar:
             --sp;
-            if (!WriteVariable(*self, *other, locals, in.b, in.a, 0, *sp))
-                VELTO_FAIL(in.pos, msg::kCannotAssign);
+            if (!assign(in.b, in.a, 0, AssignOp::Set, *sp, in.pos, in.pos)) goto fail;
             break;
 
-        case Op::PushTarget:
-            sp[0].SetReal(in.b);
-            sp[1].SetReal(0.0);
-            sp += 2;
+        case Op::SetLocal:
+            --sp;
+            if (Value* slot = localSlots[in.b]) {
+                *slot = std::move(*sp);
+                break;
+            }
+            if (!assign(kLocal, in.a, 0, AssignOp::Set, *sp, in.pos, in.pos)) goto fail;
+            break;
+
+        case Op::SetBare:
+            --sp;
+            if (!assign(kNoSpecifier, in.a, 0, AssignOp::Set, *sp, in.pos, in.pos)) goto fail;
+            break;
+
+        case Op::ModifyVar: {
+            const Instruction& more = *ip++;
+            --sp;
+            if (!assign(in.b, in.a, 0, static_cast<AssignOp>(in.c), *sp, in.pos, more.pos)) goto fail;
+            break;
+        }
+
+        case Op::ModifyVarK: {
+            const Instruction& more = *ip++;
+            Value value = pool[more.a];
+            if (!assign(in.b, in.a, 0, static_cast<AssignOp>(in.c), value, in.pos, more.pos)) goto fail;
+            break;
+        }
+
+        case Op::ModifyLocal:
+        case Op::ModifyLocalK: {
+            const Instruction& more = *ip++;
+            const Value& value = in.op == Op::ModifyLocal ? *--sp : pool[more.a];
+            Value*& slot = localSlots[in.b];
+            if (!slot && f.locals) slot = f.locals->Find(in.a, 0);
+            if (slot) {
+                if (error = Combine(static_cast<AssignOp>(in.c), *slot, value); !error.empty()) {
+                    VELTO_FAIL(more.pos, error);
+                }
+                break;
+            }
+            Value copy = value;
+            if (!Assign(f, kLocal, in.a, 0, static_cast<AssignOp>(in.c), copy, in.pos, more.pos)) goto fail;
+            break;
+        }
+
+        case Op::SetElement: {
+            const Instruction& more = *ip++;
+            const int count = in.c / 8;
+            Value* base = sp - 1 - count;
+            sp = base;
+            if (!assign(in.b, in.a, CombinedIndex(base, count), static_cast<AssignOp>(in.c % 8), base[count], in.pos,
+                        more.pos)) {
+                goto fail;
+            }
+            break;
+        }
+
+        case Op::Operands:
             break;
 
         case Op::ResolveTarget: {
@@ -550,35 +799,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             sp = base;
             const auto spec = static_cast<std::int32_t>(base[0].RealPart());
             const auto combined = static_cast<std::int32_t>(base[1].RealPart());
-            Value& value = base[2];
-            const auto kind = static_cast<AssignOp>(in.c);
-            if (kind == AssignOp::Add || kind == AssignOp::Sub) {
-                // OPTIMIZATION: counters and sums of reals change in place.
-                CVariableList* list = directList(spec, in.a);
-                Value* current = list ? list->Find(in.a, combined) : nullptr;
-                if (current && current->IsReal() && value.IsReal()) {
-                    const double x = current->RealPart(), y = value.RealPart();
-                    current->SetReal(kind == AssignOp::Add ? x + y : x - y);
-                    break;
-                }
-            }
-            if (kind != AssignOp::Set) {
-                // The current value is read after the right side was evaluated; an operator
-                // error leaves the variable as it was.
-                Value current;
-                if (!ReadVariable(*self, *other, locals.get(), spec, in.a, combined, current)) {
-                    if (!settings.treatUninitializedAsZero) {
-                        errorText = UnknownVariableMessage(in.a, combined);
-                        VELTO_FAIL(in.pos, errorText);
-                    }
-                    current.SetReal(0.0);
-                }
-                error = ApplyBinary(kAssignOperators[in.c], current, value, value);
-                if (!error.empty()) VELTO_FAIL(in.b, error);
-            }
-            if (!WriteVariable(*self, *other, locals, spec, in.a, combined, value)) {
-                VELTO_FAIL(in.pos, msg::kCannotAssign);
-            }
+            if (!assign(spec, in.a, combined, static_cast<AssignOp>(in.c), base[2], in.pos, in.b)) goto fail;
             break;
         }
 
@@ -595,7 +816,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
         case Op::RepeatNext: {
             LoopSlot& l = loops[in.a];
             if (l.remaining < 1) {
-                pc = static_cast<std::size_t>(in.b);
+                ip = instructions + in.b;
             } else {
                 --l.remaining;
             }
@@ -613,17 +834,17 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
                 goto done;
             }
             LoopSlot& l = loops[in.a];
-            l.savedSelf = self;
-            l.savedOther = other;
+            l.savedSelf = f.self;
+            l.savedOther = f.other;
             l.first = m_withInstances.size();
             // The instances are chosen now: ones created by the body are not visited. Ones
             // destroyed before their turn are skipped (self and other are always visited).
             l.skipDestroyed = true;
             if (s == kSelf || s == kNoSpecifier) {
-                m_withInstances.push_back(self);
+                m_withInstances.push_back(f.self);
                 l.skipDestroyed = false;
             } else if (s == kOther) {
-                m_withInstances.push_back(other);
+                m_withInstances.push_back(f.other);
                 l.skipDestroyed = false;
             } else if (s == kAll) {
                 const std::size_t n = world->InstanceCount();
@@ -644,10 +865,10 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             l.end = m_withInstances.size();
             l.next = l.first;
             if (ScriptInstance* inst = nextWithInstance(l)) {
-                other = l.savedSelf;
-                self = inst;
+                f.other = l.savedSelf;
+                f.self = inst;
             } else {
-                pc = static_cast<std::size_t>(in.b);
+                ip = instructions + in.b;
             }
             break;
         }
@@ -655,17 +876,17 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
         case Op::WithNext: {
             LoopSlot& l = loops[in.a];
             if (ScriptInstance* inst = nextWithInstance(l)) {
-                other = l.savedSelf;
-                self = inst;
-                pc = static_cast<std::size_t>(in.b);
+                f.other = l.savedSelf;
+                f.self = inst;
+                ip = instructions + in.b;
             }
             break;
         }
 
         case Op::WithEnd: {
             LoopSlot& l = loops[in.a];
-            self = l.savedSelf;
-            other = l.savedOther;
+            f.self = l.savedSelf;
+            f.other = l.savedOther;
             m_withInstances.resize(l.first);
             --m_depth;
             break;
@@ -676,7 +897,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             // Same kind and exactly the same value: no tolerance here.
             if (sp[-1].ExactlyEquals(c)) {
                 --sp;
-                pc = static_cast<std::size_t>(in.a);
+                ip = instructions + in.a;
             }
             break;
         }
@@ -690,22 +911,28 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
         }
     }
 
+#undef VELTO_COMPARE_JUMP
+#undef VELTO_COMPARE_JUMP_FORM
 #undef VELTO_UNARY
 #undef VELTO_BINARY
+#undef VELTO_REAL_OPERATOR
 #undef VELTO_REAL_BINARY
 #undef VELTO_FAIL
 
 fail:
-    errors.Record(code, errorPosition, error);
+    errors.Record(code, f.errorPosition, f.error);
     ok = false;
 done:
     // Strings left in the frame are released now rather than when the slots are reused.
     for (std::size_t i = 0; i < stackSize; ++i) stack[i].SetReal(0.0);
     m_values->Release(valueMark);
     m_loops->Release(loopMark);
+    m_localSlots->Release(localSlotMark);
     m_withInstances.resize(withMark);
     m_depth = depthMark;
     return ok;
 }
+
+#undef VELTO_INLINE
 
 } // namespace velto

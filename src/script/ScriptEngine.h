@@ -166,8 +166,15 @@ private:
     struct LoopSlot;
     struct Frame;
     template <class T> class FrameStack;
+    class ArgumentFrame;
 
     bool Run(const CCode& code, ScriptInstance& self, ScriptInstance& other, Value& result);
+    // The dispatch loop's general paths: a read that may fail with "Unknown variable", and an
+    // assignment of any kind. False with the frame's error set.
+    bool ReadOrFail(Frame& f, std::int32_t spec, std::int32_t var, std::int32_t combined, std::int32_t position,
+                    Value& out);
+    bool Assign(Frame& f, std::int32_t spec, std::int32_t var, std::int32_t combined, AssignOp kind, Value& value,
+                std::int32_t targetPosition, std::int32_t valuePosition);
     // Counts one more nested execution; at the limit, or with the stack nearly used up, the
     // game ends with a fatal error and false is returned.
     bool EnterExecution(const CCode& code, std::int32_t position);
@@ -183,10 +190,12 @@ private:
     StackGuard m_stack;
     int m_depth = 0;
 
-    // Interpreter storage reused by every execution: values and loop state live in frames that
-    // never move once handed out; `with` keeps its chosen instances in one growing list.
+    // Interpreter storage reused by every execution: values, loop state and the local slots
+    // live in frames that never move once handed out; `with` keeps its chosen instances in one
+    // growing list.
     std::unique_ptr<FrameStack<Value>> m_values;
     std::unique_ptr<FrameStack<LoopSlot>> m_loops;
+    std::unique_ptr<FrameStack<Value*>> m_localSlots;
     std::vector<ScriptInstance*> m_withInstances;
 };
 
