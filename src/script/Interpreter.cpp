@@ -364,7 +364,7 @@ constexpr BinaryOp kAssignOperators[] = {BinaryOp::Add, BinaryOp::Add,   BinaryO
 
 // Combines the current value of a variable with the assigned value in place; an operator error
 // leaves it as it was.
-std::string_view Combine(AssignOp kind, Value& current, const Value& value) {
+VELTO_INLINE inline std::string_view Combine(AssignOp kind, Value& current, const Value& value) {
     if (current.IsReal() && value.IsReal()) {
         const double x = current.RealPart(), y = value.RealPart();
         switch (kind) {
@@ -614,6 +614,10 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
         case Op::CheckIndex: {
             Value& x = sp[-1];
             if (x.IsString()) VELTO_FAIL(in.pos, msg::kWrongArrayIndexType);
+            // OPTIMIZATION: an index that is already a whole number in range stays as it is.
+            if (const double d = x.RealPart(); d >= 0.0 && d < kArraySide && d == static_cast<std::int32_t>(d)) {
+                break;
+            }
             std::int64_t i;
             // A real without an integer fails the check on the side it lies (NaN counts as
             // too large).
@@ -908,6 +912,10 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
 
         case Op::Error:
             VELTO_FAIL(in.pos, ErrorTextMessage(static_cast<ErrorText>(in.c)));
+
+        default:
+            // Compiled code holds only the instructions above.
+            __builtin_unreachable();
         }
     }
 
