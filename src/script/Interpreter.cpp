@@ -41,25 +41,20 @@ public:
 
     // n contiguous elements (left as the last user left them).
     T* Acquire(std::size_t n) {
-        if (n == 0) return nullptr;
-        if (m_chunks.empty()) m_chunks.push_back(NewChunk(n));
-        if (m_chunks[m_chunk].size - m_used < n) {
-            // Chunks above the current one are unused, so one that is too small is replaced.
-            ++m_chunk;
-            m_used = 0;
-            if (m_chunk == m_chunks.size()) {
-                m_chunks.push_back(NewChunk(n));
-            } else if (m_chunks[m_chunk].size < n) {
-                m_chunks[m_chunk] = NewChunk(n);
-            }
+        if (n <= m_size - m_used) {
+            T* p = m_base + m_used;
+            m_used += n;
+            return p;
         }
-        T* p = m_chunks[m_chunk].data.get() + m_used;
-        m_used += n;
-        return p;
+        return AcquireInNextChunk(n);
     }
 
     void Release(Mark mark) {
-        m_chunk = mark.chunk;
+        if (mark.chunk != m_chunk) {
+            m_chunk = mark.chunk;
+            m_base = m_chunks[m_chunk].data.get();
+            m_size = m_chunks[m_chunk].size;
+        }
         m_used = mark.used;
     }
 
@@ -68,14 +63,29 @@ private:
         std::unique_ptr<T[]> data;
         std::size_t size;
     };
-    static Chunk NewChunk(std::size_t n) {
+
+    [[gnu::noinline]] T* AcquireInNextChunk(std::size_t n) {
+        // Chunks above the current one are unused, so one that is too small is replaced. The
+        // first chunk is made on first use.
+        if (!m_chunks.empty()) ++m_chunk;
         const std::size_t size = std::max<std::size_t>(n, 4096);
-        return Chunk{std::make_unique<T[]>(size), size};
+        if (m_chunk == m_chunks.size()) {
+            m_chunks.push_back(Chunk{std::make_unique<T[]>(size), size});
+        } else if (m_chunks[m_chunk].size < n) {
+            m_chunks[m_chunk] = Chunk{std::make_unique<T[]>(size), size};
+        }
+        m_base = m_chunks[m_chunk].data.get();
+        m_size = m_chunks[m_chunk].size;
+        m_used = n;
+        return m_base;
     }
 
     std::vector<Chunk> m_chunks;
     std::size_t m_chunk = 0;
     std::size_t m_used = 0;
+    // The current chunk's storage and size (none before the first use).
+    T* m_base = nullptr;
+    std::size_t m_size = 0;
 };
 
 ScriptEngine::ScriptEngine()
@@ -83,6 +93,7 @@ ScriptEngine::ScriptEngine()
       m_loops(std::make_unique<FrameStack<LoopSlot>>()), m_localSlots(std::make_unique<FrameStack<Value*>>()) {
     RegisterLanguageConstants(constants);
     RegisterBuiltinVariables(ArgumentVariableRows());
+    m_firstArgumentVariable = variables.FindBuiltin("argument0").value_or(kFirstUserVariable);
 }
 
 ScriptEngine::~ScriptEngine() = default;
@@ -139,31 +150,32 @@ bool ScriptEngine::EnterExecution(const CCode& code, std::int32_t position) {
 
 // The caller's argument variables are kept while a script runs. Slots holding the real 0 (the
 // common case: calls pass few arguments) are neither saved nor restored; after the call they
-// are set back to 0 only when the callee changed them.
+// are set back to 0 when the callee changed them.
 class ScriptEngine::ArgumentFrame {
 public:
     ArgumentFrame(ScriptEngine& engine, std::span<const Value> args)
         : m_engine(engine), m_mark(engine.m_values->GetMark()),
           m_saved(engine.m_values->Acquire(kMaxCallArguments)) {
         std::array<Value, kMaxCallArguments>& slots = engine.arguments;
+#pragma GCC unroll 16
         for (std::size_t i = 0; i < slots.size(); ++i) {
-            Value& slot = slots[i];
-            if (!IsZero(slot)) {
-                m_saved[i] = std::move(slot);
+            if (!slots[i].IsRealZero()) {
+                m_saved[i] = std::move(slots[i]);
+                slots[i].SetReal(0.0);
                 m_kept |= 1u << i;
-                slot.SetReal(0.0);
             }
-            if (i < args.size()) slot = args[i];
         }
+        for (std::size_t i = 0; i < args.size(); ++i) slots[i] = args[i];
     }
     ArgumentFrame(const ArgumentFrame&) = delete;
     ArgumentFrame& operator=(const ArgumentFrame&) = delete;
     ~ArgumentFrame() {
         std::array<Value, kMaxCallArguments>& slots = m_engine.arguments;
+#pragma GCC unroll 16
         for (std::size_t i = 0; i < slots.size(); ++i) {
             if (m_kept & (1u << i)) {
                 slots[i] = std::move(m_saved[i]);
-            } else if (!IsZero(slots[i])) {
+            } else if (!slots[i].IsRealZero()) {
                 slots[i].SetReal(0.0);
             }
         }
@@ -171,13 +183,10 @@ public:
     }
 
 private:
-    // The real +0 exactly (-0 is kept, as it shows differently).
-    static bool IsZero(const Value& v) { return v.IsReal() && std::bit_cast<std::uint64_t>(v.RealPart()) == 0; }
-
     ScriptEngine& m_engine;
     FrameStack<Value>::Mark m_mark;
     Value* m_saved;
-    std::uint32_t m_kept = 0;
+    std::uint32_t m_kept = 0; // bit i: slot i was saved
 };
 
 bool ScriptEngine::CallScript(std::int32_t number, ScriptInstance& self, ScriptInstance& other, Value& result,
@@ -562,7 +571,12 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
 
         case Op::GetVar:
             if (in.a < kFirstUserVariable && (in.b == kNoSpecifier || in.b == kSelf)) {
-                // A built-in variable of self (never a declared global).
+                // A built-in variable of self (never a declared global); argument0 .. argument15
+                // are read directly, as their getters would.
+                if (const auto n = static_cast<std::uint32_t>(in.a - m_firstArgumentVariable); n < kMaxCallArguments) {
+                    *sp++ = arguments[n];
+                    break;
+                }
                 if (const BuiltinVariable* builtin = variables.Builtin(in.a)) {
                     builtin->get(*this, *f.self, 0, *sp++);
                     break;

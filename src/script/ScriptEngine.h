@@ -189,6 +189,8 @@ private:
     BuiltinServices m_noServices;
     StackGuard m_stack;
     int m_depth = 0;
+    // The index of argument0; argument1 .. argument15 follow it.
+    std::int32_t m_firstArgumentVariable = 0;
 
     // Interpreter storage reused by every execution: values, loop state and the local slots
     // live in frames that never move once handed out; `with` keeps its chosen instances in one
