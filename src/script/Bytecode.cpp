@@ -47,6 +47,13 @@ std::string CodeProgram::Disassemble() const {
         case Op::SetVar:
         case Op::GetLocal:
         case Op::SetLocal:
+        case Op::GetLocalIndex:
+        case Op::AddL:
+        case Op::SubL:
+        case Op::MulL:
+        case Op::DivL:
+        case Op::IntDivL:
+        case Op::ModL:
         case Op::RepeatNext:
         case Op::WithStart:
         case Op::WithNext:
@@ -71,21 +78,40 @@ std::string CodeProgram::Disassemble() const {
             number(in.b);
             number(in.c);
             break;
-        case Op::JumpUnlessLtK:
-        case Op::JumpUnlessLeK:
-        case Op::JumpUnlessEqK:
-        case Op::JumpUnlessNeK:
-        case Op::JumpUnlessGeK:
-        case Op::JumpUnlessGtK:
+        case Op::JumpLtK:
+        case Op::JumpLeK:
+        case Op::JumpEqK:
+        case Op::JumpNeK:
+        case Op::JumpGeK:
+        case Op::JumpGtK:
+        case Op::JumpLtLK:
+        case Op::JumpLeLK:
+        case Op::JumpEqLK:
+        case Op::JumpNeLK:
+        case Op::JumpGeLK:
+        case Op::JumpGtLK:
             number(in.a);
             constant(in.b);
+            number(in.c);
             break;
         case Op::Operands:
-            // The constant of a ModifyVarK, then the value's position.
-            if (i > 0 && (code[i - 1].op == Op::ModifyVarK || code[i - 1].op == Op::ModifyLocalK)) constant(in.a);
+            // The constant of a ModifyVarK, or the variable and slot of a local; then a position.
+            if (i > 0 && (code[i - 1].op == Op::ModifyVarK || code[i - 1].op == Op::ModifyLocalK)) {
+                constant(in.a);
+            } else if (i > 0 && code[i - 1].op >= Op::JumpLtLK && code[i - 1].op <= Op::JumpGtLK) {
+                number(in.a);
+                number(in.b);
+            }
             number(in.pos);
             break;
         case Op::JumpIfFalse:
+        case Op::JumpIfTrue:
+        case Op::JumpLt:
+        case Op::JumpLe:
+        case Op::JumpEq:
+        case Op::JumpNe:
+        case Op::JumpGe:
+        case Op::JumpGt:
             number(in.a);
             number(in.c);
             break;
@@ -96,12 +122,6 @@ std::string CodeProgram::Disassemble() const {
         case Op::GetBare:
         case Op::SetBare:
         case Op::Jump:
-        case Op::JumpUnlessLt:
-        case Op::JumpUnlessLe:
-        case Op::JumpUnlessEq:
-        case Op::JumpUnlessNe:
-        case Op::JumpUnlessGe:
-        case Op::JumpUnlessGt:
         case Op::RepeatStart:
         case Op::WithEnd:
         case Op::SwitchCase:

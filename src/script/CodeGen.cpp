@@ -100,7 +100,7 @@ private:
         case node::Variable: {
             std::int32_t spec = 0;
             if (ConstantSpecifier(e, spec)) {
-                const auto indexes = static_cast<std::uint8_t>(Indexes(e));
+                const auto indexes = static_cast<std::uint8_t>(Indexes(e, false));
                 Emit(Op::GetElement, e.op, spec, indexes, e.position);
                 Pop(indexes);
                 Push(1);
@@ -148,6 +148,11 @@ private:
                 const Op withConstant = ConstantOperandOpcode(op);
                 if (N(right).kind == node::Constant && withConstant != Op::Error) {
                     Emit(withConstant, Constant(N(right).value), 0, 0, N(right).position);
+                    continue;
+                }
+                const Op withLocal = LocalOperandOpcode(op);
+                if (IsLocal(N(right)) && withLocal != Op::Error) {
+                    Emit(withLocal, N(right).op, LocalSlot(N(right).op), 0, N(right).position);
                     continue;
                 }
                 Expression(right);
@@ -201,7 +206,31 @@ private:
         }
     }
 
+    // The arithmetic operators with a local right operand, or Error for the others.
+    static Op LocalOperandOpcode(BinaryOp op) {
+        switch (op) {
+        case BinaryOp::Add:
+            return Op::AddL;
+        case BinaryOp::Sub:
+            return Op::SubL;
+        case BinaryOp::Mul:
+            return Op::MulL;
+        case BinaryOp::Div:
+            return Op::DivL;
+        case BinaryOp::IntDiv:
+            return Op::IntDivL;
+        case BinaryOp::Mod:
+            return Op::ModL;
+        default:
+            return Op::Error;
+        }
+    }
+
     static bool IsUserVariable(std::int32_t var) { return var >= kFirstUserVariable; }
+    // A plain user variable named with the specifier local (a `var`).
+    static bool IsLocal(const Node& e) {
+        return e.kind == node::FixedVariable && e.instance == kLocal && IsUserVariable(e.op);
+    }
 
     // The slot of a user variable named with the specifier local, numbered in order of use.
     std::int32_t LocalSlot(std::int32_t var) {
@@ -219,12 +248,21 @@ private:
         return s.value.RealPart() == static_cast<double>(spec);
     }
 
-    // Pushes the indexes of a variable reference, each checked as soon as it is evaluated;
-    // returns their number.
-    int Indexes(const Node& e) {
+    // Pushes the indexes of a variable reference, each checked as soon as it is evaluated
+    // (the last one by the instruction that follows, unless checkLast); returns their number.
+    int Indexes(const Node& e, bool checkLast = true) {
         for (std::size_t i = 1; i < e.children.size(); ++i) {
-            Expression(e.children[i]);
-            Emit(Op::CheckIndex, 0, 0, 0, e.position);
+            const Node& index = N(e.children[i]);
+            if (!checkLast && i + 1 == e.children.size()) {
+                Expression(e.children[i]);
+            } else if (IsLocal(index)) {
+                Emit(Op::GetLocalIndex, index.op, LocalSlot(index.op), 0, e.position);
+                Emit(Op::Operands, 0, 0, 0, index.position);
+                Push(1);
+            } else {
+                Expression(e.children[i]);
+                Emit(Op::CheckIndex, 0, 0, 0, e.position);
+            }
         }
         return static_cast<int>(e.children.size()) - 1;
     }
@@ -283,11 +321,12 @@ private:
             break;
         }
         case node::While: {
-            Label top, end;
+            Label top, test, end;
+            EmitJump(Op::Jump, test);
             Place(top);
-            Condition(s.children[0], end, ErrorText::BooleanExpected);
-            Body(s.children[1], end, &top);
-            EmitJump(Op::Jump, top);
+            Body(s.children[1], end, &test);
+            Place(test);
+            Condition(s.children[0], top, ErrorText::BooleanExpected, true);
             Place(end);
             break;
         }
@@ -302,14 +341,16 @@ private:
             break;
         }
         case node::For: {
-            Label top, step, end;
+            Label top, step, test, end;
             Statement(s.children[0]);
+            EmitJump(Op::Jump, test);
             Place(top);
-            Condition(s.children[1], end, ErrorText::ExpressionExpected);
             Body(s.children[3], end, &step);
             Place(step);
+            if (const Op loop = LoopOpcode(s.children[2], s.children[1]); loop != Op::Error) Emit(loop);
             Statement(s.children[2]);
-            EmitJump(Op::Jump, top);
+            Place(test);
+            Condition(s.children[1], top, ErrorText::ExpressionExpected, true);
             Place(end);
             break;
         }
@@ -384,33 +425,59 @@ private:
         }
     }
 
-    // Evaluates a condition and jumps to otherwise when it is false. A comparison jumps by
-    // itself.
-    void Condition(std::int32_t cond, Label& otherwise, ErrorText message) {
+    // LoopLt (...) for a `for` whose step is `local += constant` (or another compound
+    // assignment) and whose condition compares the same local with a constant; Error otherwise.
+    Op LoopOpcode(std::int32_t step, std::int32_t cond) const {
+        const Node& s = N(step);
         const Node& c = N(cond);
         BinaryOp op = BinaryOp::Add;
+        if (s.kind != node::Assign || AssignKind(s.op) == AssignOp::Set || !IsLocal(N(s.children[0])) ||
+            N(s.children[1]).kind != node::Constant || c.kind != node::Binary || !MapBinaryOperator(c.op, op) ||
+            op < BinaryOp::Lt || !IsLocal(N(c.children[0])) || N(c.children[0]).op != N(s.children[0]).op ||
+            N(c.children[1]).kind != node::Constant) {
+            return Op::Error;
+        }
+        static constexpr Op kLoops[] = {Op::LoopLt, Op::LoopLe, Op::LoopEq, Op::LoopNe, Op::LoopGe, Op::LoopGt};
+        return kLoops[static_cast<std::size_t>(op) - static_cast<std::size_t>(BinaryOp::Lt)];
+    }
+
+    // Evaluates a condition and jumps to target when it is false (or, with whenTrue, when it is
+    // true). A comparison jumps by itself.
+    void Condition(std::int32_t cond, Label& target, ErrorText message, bool whenTrue = false) {
+        const Node& c = N(cond);
+        const auto when = static_cast<std::uint8_t>(whenTrue ? 1 : 0);
+        BinaryOp op = BinaryOp::Add;
         if (c.kind == node::Binary && MapBinaryOperator(c.op, op) && op >= BinaryOp::Lt) {
-            static constexpr Op kJumps[] = {Op::JumpUnlessLt, Op::JumpUnlessLe, Op::JumpUnlessEq,
-                                            Op::JumpUnlessNe, Op::JumpUnlessGe, Op::JumpUnlessGt};
-            static constexpr Op kJumpsWithConstant[] = {Op::JumpUnlessLtK, Op::JumpUnlessLeK,
-                                                        Op::JumpUnlessEqK, Op::JumpUnlessNeK,
-                                                        Op::JumpUnlessGeK, Op::JumpUnlessGtK};
+            static constexpr Op kJumps[] = {Op::JumpLt, Op::JumpLe, Op::JumpEq,
+                                            Op::JumpNe, Op::JumpGe, Op::JumpGt};
+            static constexpr Op kJumpsWithConstant[] = {Op::JumpLtK, Op::JumpLeK, Op::JumpEqK,
+                                                        Op::JumpNeK, Op::JumpGeK, Op::JumpGtK};
+            static constexpr Op kLocalWithConstant[] = {Op::JumpLtLK, Op::JumpLeLK, Op::JumpEqLK,
+                                                        Op::JumpNeLK, Op::JumpGeLK, Op::JumpGtLK};
             const auto which = static_cast<std::size_t>(op) - static_cast<std::size_t>(BinaryOp::Lt);
+            const Node& left = N(c.children[0]);
             const std::int32_t right = c.children[1];
+            if (IsLocal(left) && N(right).kind == node::Constant) {
+                EmitJump(kLocalWithConstant[which], target, false, Constant(N(right).value), when,
+                         N(right).position);
+                Emit(Op::Operands, left.op, LocalSlot(left.op), 0, left.position);
+                return;
+            }
             Expression(c.children[0]);
             if (N(right).kind == node::Constant) {
-                EmitJump(kJumpsWithConstant[which], otherwise, false, Constant(N(right).value), 0,
+                EmitJump(kJumpsWithConstant[which], target, false, Constant(N(right).value), when,
                          N(right).position);
             } else {
                 Expression(right);
-                EmitJump(kJumps[which], otherwise, false, 0, 0, N(right).position);
+                EmitJump(kJumps[which], target, false, 0, when, N(right).position);
                 Pop(1);
             }
             Pop(1);
             return;
         }
         Expression(cond);
-        EmitJump(Op::JumpIfFalse, otherwise, false, 0, static_cast<std::uint8_t>(message), N(cond).position);
+        EmitJump(whenTrue ? Op::JumpIfTrue : Op::JumpIfFalse, target, false, 0, static_cast<std::uint8_t>(message),
+                 N(cond).position);
         Pop(1);
     }
 

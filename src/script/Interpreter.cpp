@@ -371,6 +371,21 @@ std::int32_t CombinedIndex(const Value* indexes, int count) {
 constexpr BinaryOp kAssignOperators[] = {BinaryOp::Add, BinaryOp::Add,   BinaryOp::Sub,    BinaryOp::Mul,
                                          BinaryOp::Div, BinaryOp::BitOr, BinaryOp::BitAnd, BinaryOp::BitXor};
 
+// Checks an array index and makes it the whole number it rounds to; an error message when it is
+// no real or outside 0 .. 31999.
+VELTO_INLINE inline std::string_view CheckIndex(Value& x) {
+    if (x.IsString()) return msg::kWrongArrayIndexType;
+    // OPTIMIZATION: an index that is already a whole number in range stays as it is.
+    if (const double d = x.RealPart(); d >= 0.0 && d < kArraySide && d == static_cast<std::int32_t>(d)) return {};
+    std::int64_t i;
+    // A real without an integer fails the check on the side it lies (NaN counts as too large).
+    if (!RoundToInt64(x.RealPart(), i)) return x.RealPart() < 0 ? msg::kNegativeArrayIndex : msg::kArrayIndexTooLarge;
+    if (i < 0) return msg::kNegativeArrayIndex;
+    if (i >= kArraySide) return msg::kArrayIndexTooLarge;
+    x.SetReal(static_cast<double>(i));
+    return {};
+}
+
 // Combines the current value of a variable with the assigned value in place; an operator error
 // leaves it as it was.
 VELTO_INLINE inline std::string_view Combine(AssignOp kind, Value& current, const Value& value) {
@@ -452,11 +467,10 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
     // list (the common case); null sends the access through the general rules.
     auto directList = [&](std::int32_t spec, std::int32_t var) VELTO_INLINE -> CVariableList* {
         if (VariableTable::IsBuiltinIndex(var)) return nullptr;
+        // The two common specifiers first.
+        if (spec == kNoSpecifier) return globals.IsDeclaredGlobal(var) ? &globals.Variables() : &f.self->localVariables;
+        if (spec == kLocal) return f.locals.get();
         switch (spec) {
-        case kLocal:
-            return f.locals.get();
-        case kNoSpecifier:
-            return globals.IsDeclaredGlobal(var) ? &globals.Variables() : &f.self->localVariables;
         case kSelf:
             return &f.self->localVariables;
         case kOther:
@@ -497,6 +511,16 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
         return Assign(f, spec, var, combined, kind, value, targetPosition, valuePosition);
     };
 
+    // The plain value of a local: through its slot (filled on first use), else read by the
+    // general rules into scratch. Null with the error set when the read fails.
+    Value scratch;
+    auto local = [&](std::int32_t var, std::int32_t slot, std::int32_t position) VELTO_INLINE -> const Value* {
+        Value*& p = localSlots[slot];
+        if (!p && f.locals) p = f.locals->Find(var, 0);
+        if (p) return p;
+        return ReadOrFail(f, kLocal, var, 0, position, scratch) ? &scratch : nullptr;
+    };
+
     auto nextWithInstance = [this](LoopSlot& l) -> ScriptInstance* {
         while (l.next < l.end) {
             ScriptInstance* inst = m_withInstances[l.next++];
@@ -513,10 +537,10 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
 
 // Both operands real (and the condition met): the result comes from the expression on l
 // and r; otherwise the general operator decides (strings, errors). The K forms take the right
-// operand from the constants.
-#define VELTO_REAL_OPERATOR(label, name, left, right, pops, condition, expr)                                 \
+// operand from the constants, the L forms from a local (fetched by the prologue).
+#define VELTO_REAL_OPERATOR(label, name, prologue, left, right, pops, condition, expr)                       \
     case Op::label: {                                                                                        \
-        Value& a = left;                                                                                     \
+        prologue Value& a = left;                                                                            \
         const Value& b = right;                                                                              \
         if (a.IsReal() && b.IsReal() && (condition)) {                                                       \
             const double l = a.RealPart(), r = b.RealPart();                                                 \
@@ -527,9 +551,17 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
         sp -= (pops);                                                                                        \
         break;                                                                                               \
     }
+// The local var in slot as `operand`; a failed read ends the execution.
+#define VELTO_LOCAL_OPERAND(var, slot, position)                                                             \
+    const Value* operand = local(var, slot, position);                                                       \
+    if (!operand) goto fail;
 #define VELTO_REAL_BINARY(name, condition, expr)                                                             \
-    VELTO_REAL_OPERATOR(name, name, sp[-2], sp[-1], 1, condition, expr)                                      \
-    VELTO_REAL_OPERATOR(name##K, name, sp[-1], pool[in.a], 0, condition, expr)
+    VELTO_REAL_OPERATOR(name, name, , sp[-2], sp[-1], 1, condition, expr)                                    \
+    VELTO_REAL_OPERATOR(name##K, name, , sp[-1], pool[in.a], 0, condition, expr)
+#define VELTO_ARITHMETIC(name, condition, expr)                                                              \
+    VELTO_REAL_BINARY(name, condition, expr)                                                                 \
+    VELTO_REAL_OPERATOR(name##L, name, VELTO_LOCAL_OPERAND(in.a, in.b, in.pos), sp[-1], *operand, 0, condition, \
+                        expr)
 #define VELTO_BINARY(name)                                                                                   \
     case Op::name:                                                                                           \
         if (error = ApplyBinary(BinaryOp::name, sp[-2], sp[-1], sp[-2]); !error.empty())                     \
@@ -540,10 +572,10 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
     case Op::name:                                                                                           \
         if (error = ApplyUnary(op, sp[-1], sp[-1]); !error.empty()) VELTO_FAIL(in.pos, error);               \
         break;
-// A comparison that decides a condition: jump to a unless it holds.
-#define VELTO_COMPARE_JUMP_FORM(label, name, left, right, pops, expr)                                        \
+// A comparison that decides a condition: jump to a when whether it holds is c.
+#define VELTO_COMPARE_JUMP_FORM(label, name, prologue, left, right, pops, expr)                              \
     case Op::label: {                                                                                        \
-        const Value& a = left;                                                                               \
+        prologue const Value& a = left;                                                                      \
         const Value& b = right;                                                                              \
         bool holds;                                                                                          \
         if (a.IsReal() && b.IsReal()) {                                                                      \
@@ -555,12 +587,31 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             holds = out.IsTrue();                                                                            \
         }                                                                                                    \
         sp -= (pops);                                                                                        \
-        if (!holds) ip = instructions + in.a;                                                                \
+        if (holds == (in.c != 0)) ip = instructions + in.a;                                                  \
         break;                                                                                               \
     }
+// The LK forms compare the local of the Operands instruction that follows with a constant.
 #define VELTO_COMPARE_JUMP(name, expr)                                                                       \
-    VELTO_COMPARE_JUMP_FORM(JumpUnless##name, name, sp[-2], sp[-1], 2, expr)                                 \
-    VELTO_COMPARE_JUMP_FORM(JumpUnless##name##K, name, sp[-1], pool[in.b], 1, expr)
+    VELTO_COMPARE_JUMP_FORM(Jump##name, name, , sp[-2], sp[-1], 2, expr)                                     \
+    VELTO_COMPARE_JUMP_FORM(Jump##name##K, name, , sp[-1], pool[in.b], 1, expr)                              \
+    VELTO_COMPARE_JUMP_FORM(Jump##name##LK, name, const Instruction& more = *ip++;                           \
+                            VELTO_LOCAL_OPERAND(more.a, more.b, more.pos), *operand, pool[in.b], 0, expr)   \
+    /* ip[0] is the ModifyLocalK, ip[1] its Operands, ip[2] the JumpLK, ip[3] its Operands */                \
+    case Op::Loop##name: {                                                                                   \
+        Value* v = localSlots[ip[0].b];                                                                      \
+        const Value& step = pool[ip[1].a];                                                                   \
+        const Value& bound = pool[ip[2].b];                                                                  \
+        const auto kind = static_cast<AssignOp>(ip[0].c);                                                    \
+        if (v && v->IsReal() && step.IsReal() && bound.IsReal() &&                                           \
+            (kind == AssignOp::Add || kind == AssignOp::Sub)) {                                              \
+            const double x =                                                                                 \
+                kind == AssignOp::Add ? v->RealPart() + step.RealPart() : v->RealPart() - step.RealPart();   \
+            v->SetReal(x);                                                                                   \
+            const double d = x - bound.RealPart();                                                           \
+            ip = (expr) == (ip[2].c != 0) ? instructions + ip[2].a : ip + 4;                                 \
+        }                                                                                                    \
+        break;                                                                                               \
+    }
 
     for (;;) {
         const Instruction& in = *ip++;
@@ -587,14 +638,18 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             break;
 
         case Op::GetLocal: {
-            Value*& slot = localSlots[in.b];
-            if (!slot && f.locals) slot = f.locals->Find(in.a, 0);
-            if (slot) {
-                *sp++ = *slot;
-                break;
-            }
-            if (!ReadOrFail(f, kLocal, in.a, 0, in.pos, *sp)) goto fail;
-            ++sp;
+            const Value* v = local(in.a, in.b, in.pos);
+            if (!v) goto fail;
+            *sp++ = *v;
+            break;
+        }
+
+        case Op::GetLocalIndex: {
+            const Instruction& more = *ip++;
+            const Value* v = local(in.a, in.b, more.pos);
+            if (!v) goto fail;
+            *sp++ = *v;
+            if (error = CheckIndex(sp[-1]); !error.empty()) VELTO_FAIL(in.pos, error);
             break;
         }
 
@@ -613,6 +668,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
 
         case Op::GetElement: {
             Value* base = sp - in.c;
+            if (error = CheckIndex(sp[-1]); !error.empty()) VELTO_FAIL(in.pos, error);
             if (!read(in.b, in.a, CombinedIndex(base, in.c), in.pos, base[0])) goto fail;
             sp = base + 1;
             break;
@@ -625,24 +681,9 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             break;
         }
 
-        case Op::CheckIndex: {
-            Value& x = sp[-1];
-            if (x.IsString()) VELTO_FAIL(in.pos, msg::kWrongArrayIndexType);
-            // OPTIMIZATION: an index that is already a whole number in range stays as it is.
-            if (const double d = x.RealPart(); d >= 0.0 && d < kArraySide && d == static_cast<std::int32_t>(d)) {
-                break;
-            }
-            std::int64_t i;
-            // A real without an integer fails the check on the side it lies (NaN counts as
-            // too large).
-            if (!RoundToInt64(x.RealPart(), i)) {
-                VELTO_FAIL(in.pos, x.RealPart() < 0 ? msg::kNegativeArrayIndex : msg::kArrayIndexTooLarge);
-            }
-            if (i < 0) VELTO_FAIL(in.pos, msg::kNegativeArrayIndex);
-            if (i >= kArraySide) VELTO_FAIL(in.pos, msg::kArrayIndexTooLarge);
-            x.SetReal(static_cast<double>(i));
+        case Op::CheckIndex:
+            if (error = CheckIndex(sp[-1]); !error.empty()) VELTO_FAIL(in.pos, error);
             break;
-        }
 
         case Op::CallBuiltin: {
             Value* args = sp - in.c;
@@ -682,17 +723,17 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             }
             break;
 
-            VELTO_REAL_BINARY(Add, true, l + r)
-            VELTO_REAL_BINARY(Sub, true, l - r)
-            VELTO_REAL_BINARY(Mul, true, l * r)
+            VELTO_ARITHMETIC(Add, true, l + r)
+            VELTO_ARITHMETIC(Sub, true, l - r)
+            VELTO_ARITHMETIC(Mul, true, l * r)
             // A divisor of 0 is an error, which the general operator reports.
-            VELTO_REAL_BINARY(Div, b.RealPart() != 0.0, l / r)
+            VELTO_ARITHMETIC(Div, b.RealPart() != 0.0, l / r)
             // Truncated toward zero in double precision, so quotients beyond 32 bits stay right.
-            VELTO_REAL_BINARY(IntDiv, b.RealPart() != 0.0, std::trunc(l / r))
+            VELTO_ARITHMETIC(IntDiv, b.RealPart() != 0.0, std::trunc(l / r))
             // l - t * r with t the quotient truncated toward zero.
-            VELTO_REAL_BINARY(Mod, b.RealPart() != 0.0, l - std::trunc(l / r) * r)
-            VELTO_REAL_OPERATOR(And, And, sp[-2], sp[-1], 1, true, (l >= 0.5 && r >= 0.5) ? 1.0 : 0.0)
-            VELTO_REAL_OPERATOR(Or, Or, sp[-2], sp[-1], 1, true, (l >= 0.5 || r >= 0.5) ? 1.0 : 0.0)
+            VELTO_ARITHMETIC(Mod, b.RealPart() != 0.0, l - std::trunc(l / r) * r)
+            VELTO_REAL_OPERATOR(And, And, , sp[-2], sp[-1], 1, true, (l >= 0.5 && r >= 0.5) ? 1.0 : 0.0)
+            VELTO_REAL_OPERATOR(Or, Or, , sp[-2], sp[-1], 1, true, (l >= 0.5 || r >= 0.5) ? 1.0 : 0.0)
             VELTO_BINARY(Xor)
             VELTO_BINARY(BitOr)
             VELTO_BINARY(BitAnd)
@@ -725,10 +766,11 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             ip = instructions + in.a;
             break;
 
-        case Op::JumpIfFalse: {
+        case Op::JumpIfFalse:
+        case Op::JumpIfTrue: {
             const Value& x = *--sp;
             if (x.IsString()) VELTO_FAIL(in.pos, ErrorTextMessage(static_cast<ErrorText>(in.c)));
-            if (!(x.RealPart() >= 0.5)) ip = instructions + in.a;
+            if ((x.RealPart() >= 0.5) == (in.op == Op::JumpIfTrue)) ip = instructions + in.a;
             break;
         }
 
@@ -938,6 +980,8 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
 #undef VELTO_UNARY
 #undef VELTO_BINARY
 #undef VELTO_REAL_OPERATOR
+#undef VELTO_ARITHMETIC
+#undef VELTO_LOCAL_OPERAND
 #undef VELTO_REAL_BINARY
 #undef VELTO_FAIL
 

@@ -32,9 +32,15 @@
 //   more operands than fit are followed by an Operands instruction that holds the rest: the
 //   position of the value, where an operator error points, and for ModifyVarK the constant.
 // - Binary operators raise their errors at the right operand (pos), unary ones at the operand.
-//   An operator with a constant right operand (AddK ...) is PushConst and the operator in one;
-//   JumpUnlessLt ... are a comparison and JumpIfFalse in one (a comparison never gives a
-//   string, so the condition's own error cannot occur).
+//   An operator with a constant right operand (AddK ...) is PushConst and the operator in one,
+//   one with a local right operand (AddL ...) GetLocal and the operator;
+//   JumpLt ... are a comparison and JumpIfFalse or JumpIfTrue in one (a comparison never gives
+//   a string, so the condition's own error cannot occur).
+// - Loops test their condition at the bottom (a jump to the test comes first), so one round
+//   takes a single jump. A `for` whose step adds a constant to a local that the condition
+//   compares with a constant puts LoopLt (...) before the step: when the local, the step and
+//   the bound are reals and the step adds or subtracts, it does the step and the test itself and
+//   skips them; otherwise they run as usual.
 // - Statements leave the stack empty, so jumps between statements never unwind it.
 // - Messages selected by c are the ErrorText entries of Bytecode.h.
 //
@@ -53,7 +59,8 @@ namespace velto {
     X(GetLocal,       "a: user var, b: slot    [] -> [v]          GetVar with specifier local")    \
     X(GetBare,        "a: user var             [] -> [v]          GetVar without specifier")       \
     X(GetVarComputed, "a: var, c: index count  [s i j?] -> [v]    read with computed specifier")   \
-    X(GetElement,     "a: var, b: specifier, c: index count  [i j?] -> [v]")                       \
+    X(GetElement,     "a: var, b: specifier, c: index count  [i j?] -> [v]  checks the last index")\
+    X(GetLocalIndex,  "a: user var, b: slot    [] -> [i]   GetLocal and CheckIndex (Operands: local pos)") \
     X(CheckSpecifier, "[x] -> [s]              x must be a real; s is it rounded to 32 bits")     \
     X(CheckIndex,     "[x] -> [i]              x must be a real rounding to 0 .. 31999")           \
     X(CallBuiltin,    "a: function, c: count   [args] -> [r]")                                     \
@@ -96,6 +103,13 @@ namespace velto {
     X(NeK,            "a: constant             [x] -> [x != k]")                                   \
     X(GeK,            "a: constant             [x] -> [x >= k]")                                   \
     X(GtK,            "a: constant             [x] -> [x > k]")                                    \
+    /* ... and with a local right operand (error position: the local's) */                        \
+    X(AddL,           "a: user var, b: slot    [x] -> [x + v]")                                    \
+    X(SubL,           "a: user var, b: slot    [x] -> [x - v]")                                    \
+    X(MulL,           "a: user var, b: slot    [x] -> [x * v]")                                    \
+    X(DivL,           "a: user var, b: slot    [x] -> [x / v]")                                    \
+    X(IntDivL,        "a: user var, b: slot    [x] -> [x div v]")                                  \
+    X(ModL,           "a: user var, b: slot    [x] -> [x mod v]")                                  \
     /* statements */                                                                              \
     X(Pop,            "[x] -> []")                                                                 \
     X(StoreResult,    "[x] -> []               x becomes the execution's result (call statement)") \
@@ -103,18 +117,31 @@ namespace velto {
     X(Exit,           "the execution ends")                                                        \
     X(Jump,           "a: target")                                                                 \
     X(JumpIfFalse,    "a: target, c: message   [x] -> []   jump unless x >= 0.5; a string fails")  \
-    X(JumpUnlessLt,   "a: target               [x y] -> [] jump unless x < y (a condition)")       \
-    X(JumpUnlessLe,   "a: target               [x y] -> [] jump unless x <= y")                    \
-    X(JumpUnlessEq,   "a: target               [x y] -> [] jump unless x == y")                    \
-    X(JumpUnlessNe,   "a: target               [x y] -> [] jump unless x != y")                    \
-    X(JumpUnlessGe,   "a: target               [x y] -> [] jump unless x >= y")                    \
-    X(JumpUnlessGt,   "a: target               [x y] -> [] jump unless x > y")                     \
-    X(JumpUnlessLtK,  "a: target, b: constant  [x] -> []   jump unless x < k")                     \
-    X(JumpUnlessLeK,  "a: target, b: constant  [x] -> []   jump unless x <= k")                    \
-    X(JumpUnlessEqK,  "a: target, b: constant  [x] -> []   jump unless x == k")                    \
-    X(JumpUnlessNeK,  "a: target, b: constant  [x] -> []   jump unless x != k")                    \
-    X(JumpUnlessGeK,  "a: target, b: constant  [x] -> []   jump unless x >= k")                    \
-    X(JumpUnlessGtK,  "a: target, b: constant  [x] -> []   jump unless x > k")                     \
+    X(JumpIfTrue,     "a: target, c: message   [x] -> []   jump if x >= 0.5; a string fails")      \
+    X(JumpLt,         "a: target, c: when      [x y] -> [] c 1: jump if x < y; c 0: unless")       \
+    X(JumpLe,         "a: target, c: when      [x y] -> [] on x <= y")                             \
+    X(JumpEq,         "a: target, c: when      [x y] -> [] on x == y")                             \
+    X(JumpNe,         "a: target, c: when      [x y] -> [] on x != y")                             \
+    X(JumpGe,         "a: target, c: when      [x y] -> [] on x >= y")                             \
+    X(JumpGt,         "a: target, c: when      [x y] -> [] on x > y")                              \
+    X(JumpLtK,        "a: target, b: constant, c: when  [x] -> []  on x < k")                      \
+    X(JumpLeK,        "a: target, b: constant, c: when  [x] -> []  on x <= k")                     \
+    X(JumpEqK,        "a: target, b: constant, c: when  [x] -> []  on x == k")                     \
+    X(JumpNeK,        "a: target, b: constant, c: when  [x] -> []  on x != k")                     \
+    X(JumpGeK,        "a: target, b: constant, c: when  [x] -> []  on x >= k")                     \
+    X(JumpGtK,        "a: target, b: constant, c: when  [x] -> []  on x > k")                      \
+    X(JumpLtLK,       "a: target, b: constant, c: when  [] -> []  on v < k (Operands: local var, slot, pos)") \
+    X(JumpLeLK,       "a: target, b: constant, c: when  [] -> []  on v <= k")                      \
+    X(JumpEqLK,       "a: target, b: constant, c: when  [] -> []  on v == k")                      \
+    X(JumpNeLK,       "a: target, b: constant, c: when  [] -> []  on v != k")                      \
+    X(JumpGeLK,       "a: target, b: constant, c: when  [] -> []  on v >= k")                      \
+    X(JumpGtLK,       "a: target, b: constant, c: when  [] -> []  on v > k")                       \
+    X(LoopLt,         "the ModifyLocalK and JumpLtLK on one local that follow, at once")           \
+    X(LoopLe,         "the ModifyLocalK and JumpLeLK that follow, at once")                         \
+    X(LoopEq,         "the ModifyLocalK and JumpEqLK that follow, at once")                         \
+    X(LoopNe,         "the ModifyLocalK and JumpNeLK that follow, at once")                         \
+    X(LoopGe,         "the ModifyLocalK and JumpGeLK that follow, at once")                         \
+    X(LoopGt,         "the ModifyLocalK and JumpGtLK that follow, at once")                         \
     X(SetVar,         "a: var, b: specifier    [v] -> []   plain `=` to a plain variable")         \
     X(SetLocal,       "a: user var, b: slot    [v] -> []   SetVar with specifier local")           \
     X(SetBare,        "a: user var             [v] -> []   SetVar without specifier")              \

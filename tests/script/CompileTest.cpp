@@ -217,7 +217,7 @@ TEST(Compile, CompiledFormUsesFixedSpecifiersAndFoldedConstants) {
                                                 "2 GetBare " +
                                                 X +
                                                 "\n"
-                                                "3 JumpUnlessLtK 7 10\n"
+                                                "3 JumpLtK 7 10 0\n"
                                                 "4 GetVar " +
                                                 X +
                                                 " -2\n"
