@@ -148,17 +148,17 @@ bool ScriptEngine::EnterExecution(const CCode& code, std::int32_t position) {
     return true;
 }
 
-// The caller's argument variables are kept while a script runs. Slots holding the real 0 (the
-// common case: calls pass few arguments) are neither saved nor restored; after the call they
-// are set back to 0 when the callee changed them.
+// The caller's argument variables are kept while a script runs. Only the slots that are not the
+// real 0 are saved and restored, and only slots below m_argumentsInUse are searched for them:
+// the slots from there on are checked to be 0 (a quick test), so a slot written there by any
+// other means is still found.
 class ScriptEngine::ArgumentFrame {
 public:
     ArgumentFrame(ScriptEngine& engine, std::span<const Value> args)
         : m_engine(engine), m_mark(engine.m_values->GetMark()),
-          m_saved(engine.m_values->Acquire(kMaxCallArguments)) {
+          m_saved(engine.m_values->Acquire(kMaxCallArguments)), m_inUse(InUse(engine)) {
         std::array<Value, kMaxCallArguments>& slots = engine.arguments;
-#pragma GCC unroll 16
-        for (std::size_t i = 0; i < slots.size(); ++i) {
+        for (std::size_t i = 0; i < m_inUse; ++i) {
             if (!slots[i].IsRealZero()) {
                 m_saved[i] = std::move(slots[i]);
                 slots[i].SetReal(0.0);
@@ -166,26 +166,38 @@ public:
             }
         }
         for (std::size_t i = 0; i < args.size(); ++i) slots[i] = args[i];
+        engine.m_argumentsInUse = args.size();
     }
     ArgumentFrame(const ArgumentFrame&) = delete;
     ArgumentFrame& operator=(const ArgumentFrame&) = delete;
     ~ArgumentFrame() {
         std::array<Value, kMaxCallArguments>& slots = m_engine.arguments;
-#pragma GCC unroll 16
-        for (std::size_t i = 0; i < slots.size(); ++i) {
+        const std::size_t end = std::max(InUse(m_engine), m_inUse);
+        for (std::size_t i = 0; i < end; ++i) {
             if (m_kept & (1u << i)) {
                 slots[i] = std::move(m_saved[i]);
             } else if (!slots[i].IsRealZero()) {
                 slots[i].SetReal(0.0);
             }
         }
+        m_engine.m_argumentsInUse = m_inUse;
         m_engine.m_values->Release(m_mark);
     }
 
 private:
+    // The number of leading slots that may hold something else than the real 0.
+    static std::size_t InUse(const ScriptEngine& engine) {
+        const std::size_t n = engine.m_argumentsInUse;
+        bool zero = true;
+#pragma GCC unroll 16
+        for (std::size_t i = 0; i < kMaxCallArguments; ++i) zero &= i < n || engine.arguments[i].IsRealZero();
+        return zero ? n : kMaxCallArguments;
+    }
+
     ScriptEngine& m_engine;
     FrameStack<Value>::Mark m_mark;
     Value* m_saved;
+    std::size_t m_inUse;      // of the caller
     std::uint32_t m_kept = 0; // bit i: slot i was saved
 };
 

@@ -191,6 +191,8 @@ private:
     int m_depth = 0;
     // The index of argument0; argument1 .. argument15 follow it.
     std::int32_t m_firstArgumentVariable = 0;
+    // The argument slots from this one on are probably the real 0 (see ArgumentFrame).
+    std::size_t m_argumentsInUse = kMaxCallArguments;
 
     // Interpreter storage reused by every execution: values, loop state and the local slots
     // live in frames that never move once handed out; `with` keeps its chosen instances in one
