@@ -32,6 +32,9 @@ struct ScriptEngine::LoopSlot {
 // chunks that are kept for reuse.
 template <class T> class ScriptEngine::FrameStack {
 public:
+    // Chunks hold at least chunkSize elements.
+    explicit FrameStack(std::size_t chunkSize = 4096) : m_chunkSize(chunkSize) {}
+
     struct Mark {
         std::size_t chunk;
         std::size_t used;
@@ -68,7 +71,7 @@ private:
         // Chunks above the current one are unused, so one that is too small is replaced. The
         // first chunk is made on first use.
         if (!m_chunks.empty()) ++m_chunk;
-        const std::size_t size = std::max<std::size_t>(n, 4096);
+        const std::size_t size = std::max(n, m_chunkSize);
         if (m_chunk == m_chunks.size()) {
             m_chunks.push_back(Chunk{std::make_unique<T[]>(size), size});
         } else if (m_chunks[m_chunk].size < n) {
@@ -80,6 +83,7 @@ private:
         return m_base;
     }
 
+    std::size_t m_chunkSize;
     std::vector<Chunk> m_chunks;
     std::size_t m_chunk = 0;
     std::size_t m_used = 0;
@@ -90,7 +94,8 @@ private:
 
 ScriptEngine::ScriptEngine()
     : world(&m_noInstances), host(&m_noHost), m_values(std::make_unique<FrameStack<Value>>()),
-      m_loops(std::make_unique<FrameStack<LoopSlot>>()), m_localSlots(std::make_unique<FrameStack<Value*>>()) {
+      m_loops(std::make_unique<FrameStack<LoopSlot>>()), m_localSlots(std::make_unique<FrameStack<Value*>>()),
+      m_activations(std::make_unique<FrameStack<Activation>>(64)) {
     RegisterLanguageConstants(constants);
     RegisterBuiltinVariables(ArgumentVariableRows());
     m_firstArgumentVariable = variables.FindBuiltin("argument0").value_or(kFirstUserVariable);
@@ -150,13 +155,16 @@ bool ScriptEngine::EnterExecution(const CCode& code, std::int32_t position) {
 
 // The caller's argument variables are kept while a script runs. Only the slots that are not the
 // real 0 are saved and restored, and only slots below m_argumentsInUse are searched for them:
-// the slots from there on are checked to be 0 (a quick test), so a slot written there by any
-// other means is still found.
-class ScriptEngine::ArgumentFrame {
+// the slots from there on are checked to be 0 (one quick pass), so a slot written there by
+// any other means is still found.
+class ScriptEngine::ArgumentSave {
 public:
-    ArgumentFrame(ScriptEngine& engine, std::span<const Value> args)
-        : m_engine(engine), m_mark(engine.m_values->GetMark()),
-          m_saved(engine.m_values->Acquire(kMaxCallArguments)), m_inUse(InUse(engine)) {
+    // Saves the caller's slots and puts args (the rest real 0) in their place.
+    [[gnu::always_inline]] void Save(ScriptEngine& engine, std::span<const Value> args) {
+        m_mark = engine.m_values->GetMark();
+        m_saved = engine.m_values->Acquire(kMaxCallArguments);
+        m_inUse = InUse(engine);
+        m_kept = 0;
         std::array<Value, kMaxCallArguments>& slots = engine.arguments;
         for (std::size_t i = 0; i < m_inUse; ++i) {
             if (!slots[i].IsRealZero()) {
@@ -168,11 +176,10 @@ public:
         for (std::size_t i = 0; i < args.size(); ++i) slots[i] = args[i];
         engine.m_argumentsInUse = args.size();
     }
-    ArgumentFrame(const ArgumentFrame&) = delete;
-    ArgumentFrame& operator=(const ArgumentFrame&) = delete;
-    ~ArgumentFrame() {
-        std::array<Value, kMaxCallArguments>& slots = m_engine.arguments;
-        const std::size_t end = std::max(InUse(m_engine), m_inUse);
+    // Puts the caller's slots back; what the callee left in the others is released.
+    [[gnu::always_inline]] void Restore(ScriptEngine& engine) {
+        std::array<Value, kMaxCallArguments>& slots = engine.arguments;
+        const std::size_t end = std::max(InUse(engine), m_inUse);
         for (std::size_t i = 0; i < end; ++i) {
             if (m_kept & (1u << i)) {
                 slots[i] = std::move(m_saved[i]);
@@ -180,8 +187,8 @@ public:
                 slots[i].SetReal(0.0);
             }
         }
-        m_engine.m_argumentsInUse = m_inUse;
-        m_engine.m_values->Release(m_mark);
+        engine.m_argumentsInUse = m_inUse;
+        engine.m_values->Release(m_mark);
     }
 
 private:
@@ -194,10 +201,9 @@ private:
         return zero ? n : kMaxCallArguments;
     }
 
-    ScriptEngine& m_engine;
-    FrameStack<Value>::Mark m_mark;
-    Value* m_saved;
-    std::size_t m_inUse;      // of the caller
+    FrameStack<Value>::Mark m_mark{};
+    Value* m_saved = nullptr;
+    std::size_t m_inUse = 0;  // of the caller
     std::uint32_t m_kept = 0; // bit i: slot i was saved
 };
 
@@ -205,16 +211,22 @@ bool ScriptEngine::CallScript(std::int32_t number, ScriptInstance& self, ScriptI
                               std::span<const Value> args) {
     const CCode* code = ScriptCode(number);
     if (!code) return false;
-    const ArgumentFrame frame(*this, args);
+    ArgumentSave saved;
+    saved.Save(*this, args);
     result = Value();
     const bool ok = ExecuteOrMark(*code, &self, &other, result);
+    if (!ok) NameFailedScript(number);
+    saved.Restore(*this);
+    return ok;
+}
+
+void ScriptEngine::NameFailedScript(std::int32_t number) {
     // Each failed level puts its script's name in front, so nested failures stack. Once the
     // game is ending nothing is shown any more, so the (possibly very deep) stacking is skipped.
-    if (!ok && !errors.Aborting()) {
+    if (!errors.Aborting()) {
         errors.SetRecordedMessage(std::string(msg::kInScript) + ScriptName(number) + ":\r" +
                                   errors.RecordedMessage());
     }
-    return ok;
 }
 
 // ---- variables ----------------------------------------------------------------------------------
@@ -370,6 +382,73 @@ struct ScriptEngine::Frame {
     }
 };
 
+// One running code: the code Run was given, or a script called from running code. A called
+// script runs in the same dispatch loop as its caller (not through a nested Run), so calls cost
+// no native stack and little setup. Activations are reused, so their members keep storage.
+struct ScriptEngine::Activation {
+    Frame f;
+    const CCode* code = nullptr;
+    Value* stack = nullptr;
+    std::size_t stackSize = 0;
+    LoopSlot* loops = nullptr;
+    Value* result = nullptr; // where `return` and call statements put the result
+    FrameStack<Activation>::Mark activationMark{};
+    FrameStack<Value>::Mark valueMark{};
+    FrameStack<LoopSlot>::Mark loopMark{};
+    FrameStack<Value*>::Mark localSlotMark{};
+    std::size_t withMark = 0;
+    int depthMark = 0;
+    // A called script: its number (-1 for the code Run was given), its result, the caller's
+    // argument variables, and the caller with the places it goes on from.
+    std::int32_t script = -1;
+    Value callResult;
+    ArgumentSave arguments;
+    Activation* caller = nullptr;
+    const Instruction* returnIp = nullptr;
+    Value* returnSp = nullptr;
+};
+
+ScriptEngine::Activation* ScriptEngine::NewActivation() {
+    const auto mark = m_activations->GetMark();
+    Activation* a = m_activations->Acquire(1);
+    a->activationMark = mark;
+    return a;
+}
+
+void ScriptEngine::BeginActivation(Activation* a, const CCode& code, ScriptInstance& self, ScriptInstance& other) {
+    const CodeProgram& program = code.Program();
+    a->code = &code;
+    a->valueMark = m_values->GetMark();
+    a->loopMark = m_loops->GetMark();
+    a->localSlotMark = m_localSlots->GetMark();
+    a->stackSize = static_cast<std::size_t>(program.maxStack);
+    a->stack = m_values->Acquire(a->stackSize);
+    a->loops = m_loops->Acquire(static_cast<std::size_t>(program.loopSlots));
+    a->withMark = m_withInstances.size();
+    a->depthMark = m_depth;
+    Frame& f = a->f;
+    f.self = &self;
+    f.other = &other;
+    f.locals.reset();
+    f.localSlotCount = static_cast<std::size_t>(program.localSlots);
+    f.localSlots = m_localSlots->Acquire(f.localSlotCount);
+    std::fill_n(f.localSlots, f.localSlotCount, nullptr);
+    f.error = {};
+    f.errorPosition = 0;
+    a->script = -1;
+}
+
+void ScriptEngine::EndActivation(Activation* a) {
+    // Strings left in the frame are released now rather than when the slots are reused.
+    for (std::size_t i = 0; i < a->stackSize; ++i) a->stack[i].SetReal(0.0);
+    m_values->Release(a->valueMark);
+    m_loops->Release(a->loopMark);
+    m_localSlots->Release(a->localSlotMark);
+    m_withInstances.resize(a->withMark);
+    m_depth = a->depthMark;
+    a->f.locals.reset();
+}
+
 namespace {
 
 // The combined array index of 0 to 2 checked indexes.
@@ -450,27 +529,27 @@ bool ScriptEngine::Assign(Frame& f, std::int32_t spec, std::int32_t var, std::in
     return written || f.Fail(targetPosition, msg::kCannotAssign);
 }
 
-bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptInstance& otherAtStart,
-                       Value& result) {
-    const CodeProgram& program = code.Program();
-    const Instruction* const instructions = program.code.data();
-    const Value* const pool = program.constants.data();
+bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& other, Value& result) {
+    Activation* act = NewActivation();
+    BeginActivation(act, code, self, other);
+    act->result = &result;
 
-    const auto valueMark = m_values->GetMark();
-    const auto loopMark = m_loops->GetMark();
-    const auto stackSize = static_cast<std::size_t>(program.maxStack);
-    Value* const stack = m_values->Acquire(stackSize);
-    LoopSlot* const loops = m_loops->Acquire(static_cast<std::size_t>(program.loopSlots));
-    const std::size_t withMark = m_withInstances.size();
-    const int depthMark = m_depth;
-
-    const auto localSlotCount = static_cast<std::size_t>(program.localSlots);
-    const auto localSlotMark = m_localSlots->GetMark();
-    Value** const localSlots = m_localSlots->Acquire(localSlotCount);
-    std::fill_n(localSlots, localSlotCount, nullptr);
-
-    Frame f{&selfAtStart, &otherAtStart, nullptr, localSlots, localSlotCount, {}, 0, {}};
-    Value* sp = stack;
+    // The running activation's state, kept at hand.
+    Frame* fr;
+    const Instruction* instructions;
+    const Value* pool;
+    Value** localSlots;
+    LoopSlot* loops;
+    auto enter = [&](Activation* a) VELTO_INLINE {
+        act = a;
+        fr = &a->f;
+        instructions = a->code->Program().code.data();
+        pool = a->code->Program().constants.data();
+        localSlots = a->f.localSlots;
+        loops = a->loops;
+    };
+    enter(act);
+    Value* sp = act->stack;
     const Instruction* ip = instructions;
     bool ok = true;
     std::string_view error;
@@ -480,13 +559,13 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
     auto directList = [&](std::int32_t spec, std::int32_t var) VELTO_INLINE -> CVariableList* {
         if (VariableTable::IsBuiltinIndex(var)) return nullptr;
         // The two common specifiers first.
-        if (spec == kNoSpecifier) return globals.IsDeclaredGlobal(var) ? &globals.Variables() : &f.self->localVariables;
-        if (spec == kLocal) return f.locals.get();
+        if (spec == kNoSpecifier) return globals.IsDeclaredGlobal(var) ? &globals.Variables() : &fr->self->localVariables;
+        if (spec == kLocal) return fr->locals.get();
         switch (spec) {
         case kSelf:
-            return &f.self->localVariables;
+            return &fr->self->localVariables;
         case kOther:
-            return &f.other->localVariables;
+            return &fr->other->localVariables;
         case kGlobal:
             return &globals.Variables();
         default:
@@ -503,7 +582,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
                 return true;
             }
         }
-        return ReadOrFail(f, spec, var, combined, position, out);
+        return ReadOrFail(*fr, spec, var, combined, position, out);
     };
 
     // Assigns value (which may be consumed) to a variable or element; false with the error set.
@@ -517,10 +596,10 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
                     return true;
                 }
                 const std::string_view e = Combine(kind, *current, value);
-                return e.empty() || f.Fail(valuePosition, e);
+                return e.empty() || fr->Fail(valuePosition, e);
             }
         }
-        return Assign(f, spec, var, combined, kind, value, targetPosition, valuePosition);
+        return Assign(*fr, spec, var, combined, kind, value, targetPosition, valuePosition);
     };
 
     // The plain value of a local: through its slot (filled on first use), else read by the
@@ -528,9 +607,9 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
     Value scratch;
     auto local = [&](std::int32_t var, std::int32_t slot, std::int32_t position) VELTO_INLINE -> const Value* {
         Value*& p = localSlots[slot];
-        if (!p && f.locals) p = f.locals->Find(var, 0);
+        if (!p && fr->locals) p = fr->locals->Find(var, 0);
         if (p) return p;
-        return ReadOrFail(f, kLocal, var, 0, position, scratch) ? &scratch : nullptr;
+        return ReadOrFail(*fr, kLocal, var, 0, position, scratch) ? &scratch : nullptr;
     };
 
     auto nextWithInstance = [this](LoopSlot& l) -> ScriptInstance* {
@@ -543,7 +622,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
 
 #define VELTO_FAIL(position, message)                                                                        \
     do {                                                                                                     \
-        f.Fail((position), (message));                                                                       \
+        fr->Fail((position), (message));                                                                       \
         goto fail;                                                                                           \
     } while (0)
 
@@ -625,6 +704,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
         break;                                                                                               \
     }
 
+dispatch:
     for (;;) {
         const Instruction& in = *ip++;
         switch (in.op) {
@@ -641,7 +721,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
                     break;
                 }
                 if (const BuiltinVariable* builtin = variables.Builtin(in.a)) {
-                    builtin->get(*this, *f.self, 0, *sp++);
+                    builtin->get(*this, *fr->self, 0, *sp++);
                     break;
                 }
             }
@@ -700,20 +780,43 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
         case Op::CallBuiltin: {
             Value* args = sp - in.c;
             Value r;
-            functions.At(in.a).handler(*this, *f.self, *f.other, FunctionArgs({args, in.c}), r);
+            functions.At(in.a).handler(*this, *fr->self, *fr->other, FunctionArgs({args, in.c}), r);
             sp = args;
             *sp++ = std::move(r);
             break;
         }
 
         case Op::CallScript:
+            // A script that will run (as Execute would let it) becomes the running activation;
+            // anything else takes the general way below.
+            if (const CCode* callee = ScriptCode(in.a); callee && callee->Compiled() &&
+                                                        callee->kind() == CCode::kProgram &&
+                                                        m_depth < kMaxExecutionDepth && !m_stack.Low()) {
+                Value* args = sp - in.c;
+                Activation* a = NewActivation();
+                a->arguments.Save(*this, {args, in.c});
+                errors.ClearRecorded();
+                ++m_depth;
+                BeginActivation(a, *callee, *fr->self, *fr->other);
+                a->script = in.a;
+                a->callResult = Value();
+                a->result = &a->callResult;
+                a->caller = act;
+                a->returnIp = ip;
+                a->returnSp = args;
+                enter(a);
+                sp = a->stack;
+                ip = instructions;
+                break;
+            }
+            [[fallthrough]];
         case Op::CallExtension: {
             Value* args = sp - in.c;
             Value r;
             const bool called =
                 in.op == Op::CallScript
-                    ? CallScript(in.a, *f.self, *f.other, r, {args, in.c})
-                    : host->CallExtensionFunction(in.a, *f.self, *f.other, FunctionArgs({args, in.c}), r);
+                    ? CallScript(in.a, *fr->self, *fr->other, r, {args, in.c})
+                    : host->CallExtensionFunction(in.a, *fr->self, *fr->other, FunctionArgs({args, in.c}), r);
             sp = args;
             *sp++ = std::move(r);
             if (!called) {
@@ -764,11 +867,11 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             break;
 
         case Op::StoreResult:
-            result = std::move(*--sp);
+            *act->result = std::move(*--sp);
             break;
 
         case Op::Return:
-            result = std::move(*--sp);
+            *act->result = std::move(*--sp);
             goto done;
 
         case Op::Exit:
@@ -831,7 +934,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             const Instruction& more = *ip++;
             const Value& value = in.op == Op::ModifyLocal ? *--sp : pool[more.a];
             Value*& slot = localSlots[in.b];
-            if (!slot && f.locals) slot = f.locals->Find(in.a, 0);
+            if (!slot && fr->locals) slot = fr->locals->Find(in.a, 0);
             if (slot) {
                 if (error = Combine(static_cast<AssignOp>(in.c), *slot, value); !error.empty()) {
                     VELTO_FAIL(more.pos, error);
@@ -839,7 +942,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
                 break;
             }
             Value copy = value;
-            if (!Assign(f, kLocal, in.a, 0, static_cast<AssignOp>(in.c), copy, in.pos, more.pos)) goto fail;
+            if (!Assign(*fr, kLocal, in.a, 0, static_cast<AssignOp>(in.c), copy, in.pos, more.pos)) goto fail;
             break;
         }
 
@@ -901,22 +1004,22 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             const std::int32_t s = RoundToInt32(x.RealPart());
             if (s == kGlobal) VELTO_FAIL(in.pos, msg::kWithGlobal);
             if (s == kLocal) VELTO_FAIL(in.pos, msg::kWithLocal);
-            if (!EnterExecution(code, in.pos)) {
+            if (!EnterExecution(*act->code, in.pos)) {
                 ok = false;
                 goto done;
             }
             LoopSlot& l = loops[in.a];
-            l.savedSelf = f.self;
-            l.savedOther = f.other;
+            l.savedSelf = fr->self;
+            l.savedOther = fr->other;
             l.first = m_withInstances.size();
             // The instances are chosen now: ones created by the body are not visited. Ones
             // destroyed before their turn are skipped (self and other are always visited).
             l.skipDestroyed = true;
             if (s == kSelf || s == kNoSpecifier) {
-                m_withInstances.push_back(f.self);
+                m_withInstances.push_back(fr->self);
                 l.skipDestroyed = false;
             } else if (s == kOther) {
-                m_withInstances.push_back(f.other);
+                m_withInstances.push_back(fr->other);
                 l.skipDestroyed = false;
             } else if (s == kAll) {
                 const std::size_t n = world->InstanceCount();
@@ -937,8 +1040,8 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             l.end = m_withInstances.size();
             l.next = l.first;
             if (ScriptInstance* inst = nextWithInstance(l)) {
-                f.other = l.savedSelf;
-                f.self = inst;
+                fr->other = l.savedSelf;
+                fr->self = inst;
             } else {
                 ip = instructions + in.b;
             }
@@ -948,8 +1051,8 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
         case Op::WithNext: {
             LoopSlot& l = loops[in.a];
             if (ScriptInstance* inst = nextWithInstance(l)) {
-                f.other = l.savedSelf;
-                f.self = inst;
+                fr->other = l.savedSelf;
+                fr->self = inst;
                 ip = instructions + in.b;
             }
             break;
@@ -957,8 +1060,8 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
 
         case Op::WithEnd: {
             LoopSlot& l = loops[in.a];
-            f.self = l.savedSelf;
-            f.other = l.savedOther;
+            fr->self = l.savedSelf;
+            fr->other = l.savedOther;
             m_withInstances.resize(l.first);
             --m_depth;
             break;
@@ -998,16 +1101,30 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
 #undef VELTO_FAIL
 
 fail:
-    errors.Record(code, f.errorPosition, f.error);
+    errors.Record(*act->code, fr->errorPosition, fr->error);
     ok = false;
 done:
-    // Strings left in the frame are released now rather than when the slots are reused.
-    for (std::size_t i = 0; i < stackSize; ++i) stack[i].SetReal(0.0);
-    m_values->Release(valueMark);
-    m_loops->Release(loopMark);
-    m_localSlots->Release(localSlotMark);
-    m_withInstances.resize(withMark);
-    m_depth = depthMark;
+    EndActivation(act);
+    if (act->script >= 0) {
+        // A called script ends: its caller goes on with the result, or fails as well.
+        const std::int32_t number = act->script;
+        Value r = std::move(act->callResult);
+        --m_depth;
+        if (!ok) {
+            r = Value::String(msg::kScriptResultError);
+            NameFailedScript(number);
+        }
+        act->arguments.Restore(*this);
+        Activation* caller = act->caller;
+        ip = act->returnIp;
+        sp = act->returnSp;
+        m_activations->Release(act->activationMark);
+        enter(caller);
+        *sp++ = std::move(r);
+        if (!ok) goto done; // the error is recorded already
+        goto dispatch;
+    }
+    m_activations->Release(act->activationMark);
     return ok;
 }
 
