@@ -86,11 +86,9 @@ private:
             Push(1);
             break;
         case node::FixedVariable:
-            if (!IsUserVariable(e.op)) {
-                Emit(Op::GetVar, e.op, e.instance, 0, e.position);
-            } else if (e.instance == kLocal) {
+            if (IsLocal(e)) {
                 Emit(Op::GetLocal, e.op, LocalSlot(e.op), 0, e.position);
-            } else if (e.instance == kNoSpecifier) {
+            } else if (IsUserVariable(e.op) && e.instance == kNoSpecifier) {
                 Emit(Op::GetBare, e.op, 0, 0, e.position);
             } else {
                 Emit(Op::GetVar, e.op, e.instance, 0, e.position);
@@ -502,7 +500,7 @@ private:
         const auto kind = static_cast<std::uint8_t>(AssignKind(s.op));
         if (target.kind == node::FixedVariable) {
             // A plain variable has nothing to resolve before the value.
-            const bool local = IsUserVariable(target.op) && target.instance == kLocal;
+            const bool local = IsLocal(target);
             const bool bare = IsUserVariable(target.op) && target.instance == kNoSpecifier;
             // The specifier, or for a local its slot.
             const std::int32_t where = local ? LocalSlot(target.op) : target.instance;
