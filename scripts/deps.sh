@@ -4,8 +4,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev libfuzzer-14-dev
-  zlib1g-dev libpng-dev libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libsdl2-dev libgl-dev libegl-dev
+  libgl1-mesa-dri libegl-mesa0 libfreetype-dev libfontconfig-dev fontconfig
   fonts-liberation2 nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libopenal-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont
 )
 
 missing=()

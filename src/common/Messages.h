@@ -18,7 +18,20 @@ inline constexpr std::string_view kTempDirFailed =
 // Followed by the function name.
 inline constexpr std::string_view kLocateActionFunction = "Failed to locate action function ";
 
-// Texts of the preparation steps (shown on the loading window before each step).
+// Texts of the preparation steps (shown on the loading window before each step), spelled
+// exactly as players know them.
+inline constexpr std::string_view kStepExtract = "Extracting included files";
+inline constexpr std::string_view kStepPackages = "Preparing extension pacakges";
+inline constexpr std::string_view kStepConstants = "Preparing constants";
+inline constexpr std::string_view kStepTriggers = "Preparing triggers";
+inline constexpr std::string_view kStepScripts = "Compiling scripts";
+inline constexpr std::string_view kStepTimeLines = "Compiling time line actions";
+inline constexpr std::string_view kStepObjects = "Compiling object actions";
+inline constexpr std::string_view kStepSounds = "Preparing sounds";
+inline constexpr std::string_view kStepGraphics = "Preparing graphics";
+inline constexpr std::string_view kStepReady = "Ready";
+
+// Failure messages of the preparation steps.
 inline constexpr std::string_view kFailedExtract = "Failed to extract the included files.";
 inline constexpr std::string_view kFailedPackages = "Failed to prepare extension packages.";
 inline constexpr std::string_view kFailedConstants = "Failed to define the constants.";

@@ -150,6 +150,15 @@ void WriteFileData(CStream& s, const CExtensionPackage& package) {
 
 } // namespace
 
+const CExtensionFunction* FindExtensionFunction(const std::vector<CExtensionPackage>& packages,
+                                                std::string_view name) {
+    for (const CExtensionPackage& package : packages)
+        for (const CExtensionFile& file : package.files)
+            for (const CExtensionFunction& function : file.functions)
+                if (function.name == name) return &function;
+    return nullptr;
+}
+
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;

@@ -78,6 +78,10 @@ void WriteExtensionPackages(CStream& s, const std::vector<CExtensionPackage>& pa
 // is name. Lines end at carriage returns; text after the last one belongs to no function.
 void SplitCodeFile(CExtensionFile& file);
 
+// The first extension function with exactly this name, in package, file and function order.
+const CExtensionFunction* FindExtensionFunction(const std::vector<CExtensionPackage>& packages,
+                                                std::string_view name);
+
 // One plain file name: not empty, no '/', '\\', ':' or NUL, and not "." or "..".
 bool IsPlainFileName(std::string_view name);
 

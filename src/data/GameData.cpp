@@ -197,16 +197,6 @@ LoadStatus ReadRoomOrder(CStream& s, CGameData& game) {
     return LoadStatus::Ok;
 }
 
-// The first extension function with exactly this name, in package, file and function order.
-std::optional<int> FindExtensionFunction(const std::vector<CExtensionPackage>& packages,
-                                         const std::string& name) {
-    for (const CExtensionPackage& package : packages)
-        for (const CExtensionFile& file : package.files)
-            for (const CExtensionFunction& function : file.functions)
-                if (function.name == name) return function.id;
-    return std::nullopt;
-}
-
 struct Section {
     int percent;
     std::string_view text;
@@ -302,8 +292,9 @@ LoadStatus ReadGameBody(CStream& file, CGameData& game, const LoadObserver& obse
         [&game, builtIn = observer.context.resolveFunction](const std::string& name) -> std::optional<int> {
         if (const int script = game.scripts.Find(name); script >= 0) return script + kScriptFunctionBase;
         // An id too large for a function reference cannot be called; it stays unresolved.
-        if (const auto id = FindExtensionFunction(game.packages, name); id && *id <= kMaxExtensionId)
-            return *id + kExtensionFunctionBase;
+        if (const CExtensionFunction* f = FindExtensionFunction(game.packages, name);
+            f && f->id <= kMaxExtensionId)
+            return f->id + kExtensionFunctionBase;
         if (builtIn) return builtIn(name);
         return std::nullopt;
     };

@@ -14,6 +14,8 @@
 
 namespace velto {
 
+struct RPreparedAction;
+
 // Function references: 0..99999 built-in, 100000..499999 script, 500000.. extension function.
 inline constexpr int kScriptFunctionBase = 100000;
 inline constexpr int kExtensionFunctionBase = 500000;
@@ -40,6 +42,9 @@ public:
     // stores exactly that many, so a builder sets them along with the arguments.
     int storedKindCount = 0;
     int storedValueCount = 0;
+    // The compiled code and arguments, made once by the runtime when the game is prepared
+    // (the record itself stays as stored).
+    std::shared_ptr<RPreparedAction> prepared;
 
     // Resets the action, then reads the record and resolves the function name through
     // ctx.resolveFunction; an unknown function of an action that calls one (executeType 1) is

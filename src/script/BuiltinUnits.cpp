@@ -9,36 +9,46 @@
 #include "script/ScriptEngine.h"
 
 namespace velto {
+namespace {
+
+void Run(HostUnits::Unit unit, ScriptEngine& engine) {
+    if (unit) unit(engine);
+}
+
+} // namespace
 
 // A variable's index and a function's index are its position in registration order, so the
 // calls below follow the order of the complete tables; the comments mark where the units
 // that are still to come take their places.
 void RegisterBuiltinUnits(ScriptEngine& engine, const HostUnits& host) {
     // Built-in variables, after the argument variables the engine registers itself.
-    //   room, room_first, room_last, transition_kind, transition_steps
+    Run(host.roomVariables, engine);
     engine.RegisterBuiltinVariables(GameValueVariableRows());
-    //   instance_count, instance_id, room_width .. fps
+    Run(host.roomStateVariables, engine);
     engine.RegisterBuiltinVariables(ClockVariableRows());
-    //   event_type, event_number, event_object, event_action
+    Run(host.eventVariables, engine);
     engine.RegisterBuiltinVariables(RunnerStateVariableRows());
-    //   x, y .. timeline_loop
+    Run(host.instanceVariables, engine);
 
     RegisterBuiltinConstants(engine.constants);
 
     // Function units.
-    //   action library
+    Run(host.actionFunctions, engine);
     engine.functions.Register(MathFunctionRows());
-    //   display, window, drawing and surfaces; motion, collisions, instances, rooms and game
-    //   control
-    if (host.registerFiles) host.registerFiles(engine.functions); // files, registry and INI
-    //   splash screens, messages and input; multiplayer; events and native calls
+    Run(host.displayFunctions, engine); // display, window, drawing; text and surfaces to come
+    Run(host.gameFunctions, engine);
+    Run(host.fileFunctions, engine);
+    //   splash screens, messages and input; multiplayer
+    Run(host.eventFunctions, engine);
+    //   native calls
     engine.functions.Register(CodeFunctionRows()); // code execution, debug output, variables
     engine.functions.Register(ClipboardAndDateFunctionRows());
     //   resources: sprites, backgrounds, sounds, fonts
     engine.functions.Register(ScriptFunctionRows());
     //   resources: paths, time lines, objects, rooms; particles and effects
     engine.functions.Register(DataStructureFunctionRows());
-    //   sound, music and CD; 3D
+    Run(host.soundFunctions, engine);
+    //   3D
 }
 
 } // namespace velto

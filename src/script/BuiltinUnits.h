@@ -7,11 +7,30 @@ namespace velto {
 class FunctionRegistry;
 class ScriptEngine;
 
-// Units that need the host system live in the shell, which hands them in here so that they
-// take their places in the order. A missing unit leaves its functions out.
+// Units that live outside the language (the runtime, sound, the host system) are handed in
+// here so that they take their places in the order. A missing unit leaves its names out.
 struct HostUnits {
-    // Files, registry and INI.
-    void (*registerFiles)(FunctionRegistry& functions) = nullptr;
+    using Unit = void (*)(ScriptEngine& engine);
+    // Variables: room, room_first, room_last, transition_kind, transition_steps.
+    Unit roomVariables = nullptr;
+    // Variables: instance_count, instance_id, room_width .. fps.
+    Unit roomStateVariables = nullptr;
+    // Variables: event_type, event_number, event_object, event_action.
+    Unit eventVariables = nullptr;
+    // Variables: x, y .. timeline_loop.
+    Unit instanceVariables = nullptr;
+    // Functions: the action library.
+    Unit actionFunctions = nullptr;
+    // Functions: display, window, drawing and colours, textures, sprite and background drawing.
+    Unit displayFunctions = nullptr;
+    // Functions: motion, collisions, instances, rooms and game control.
+    Unit gameFunctions = nullptr;
+    // Functions: files, registry and INI.
+    Unit fileFunctions = nullptr;
+    // Functions: event_inherited, event_perform, event_user, event_perform_object.
+    Unit eventFunctions = nullptr;
+    // Functions: sound, music and CD.
+    Unit soundFunctions = nullptr;
 };
 
 // Registers every built-in unit with the engine; call once, right after constructing it.

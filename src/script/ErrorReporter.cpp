@@ -64,19 +64,20 @@ void ErrorReporter::Record(const CCode& code, std::int32_t position, std::string
 }
 
 void ErrorReporter::ReportRuntimeError(std::string_view message, bool fatal) {
+    const ErrorContext ctx = contextSource ? contextSource->CurrentContext() : context;
     std::string text;
-    if (context.kind != ErrorContext::Kind::None) {
+    if (ctx.kind != ErrorContext::Kind::None) {
         if (fatal) text.append(msg::kFatalPrefix);
         text.append(msg::kErrorIn).append(kCRLF);
         text.append(msg::kActionNumber)
-            .append(std::to_string(std::int64_t{context.actionIndex} + 1))
+            .append(std::to_string(std::int64_t{ctx.actionIndex} + 1))
             .append(kCRLF);
-        if (context.kind == ErrorContext::Kind::EventAction) {
-            text.append(msg::kOfEvent).append(context.eventName).append(kCRLF);
-            text.append(msg::kForObject).append(context.objectName).append(":").append(kCRLF);
+        if (ctx.kind == ErrorContext::Kind::EventAction) {
+            text.append(msg::kOfEvent).append(ctx.eventName).append(kCRLF);
+            text.append(msg::kForObject).append(ctx.objectName).append(":").append(kCRLF);
         } else {
-            text.append(msg::kAtTimeStep).append(std::to_string(context.timeStep)).append(kCRLF);
-            text.append(msg::kOfTimeLine).append(context.timeLineName).append(":").append(kCRLF);
+            text.append(msg::kAtTimeStep).append(std::to_string(ctx.timeStep)).append(kCRLF);
+            text.append(msg::kOfTimeLine).append(ctx.timeLineName).append(":").append(kCRLF);
         }
         text.append(kCRLF);
     }

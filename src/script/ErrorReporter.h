@@ -42,6 +42,14 @@ struct ErrorContext {
     std::string timeLineName;
 };
 
+// Describes the running event or moment only when an error needs it; the game runtime is one,
+// so that performing an event costs no text building.
+class ErrorContextSource {
+public:
+    virtual ~ErrorContextSource() = default;
+    virtual ErrorContext CurrentContext() const = 0;
+};
+
 struct ErrorSettings {
     bool displayErrors = true;
     bool writeErrorLog = false;
@@ -84,6 +92,8 @@ public:
 
     ErrorSettings settings;
     ErrorContext context;
+    // When set, asked for the context instead of `context`.
+    const ErrorContextSource* contextSource = nullptr;
     ErrorPresenter* presenter = nullptr;
 
     bool Aborting() const { return m_aborting; }

@@ -34,6 +34,7 @@
 namespace velto {
 
 class GameRuntime;
+class GraphicsSystem;
 class SoundSystem;
 
 // The subsystems of a running game that built-in functions reach through the engine; each is
@@ -41,6 +42,7 @@ class SoundSystem;
 struct GameSubsystems {
     GameRuntime* runtime = nullptr;
     SoundSystem* sound = nullptr;
+    GraphicsSystem* graphics = nullptr;
 };
 
 // The game's resources and extension functions, as the compiler and interpreter see them.

@@ -1,6 +1,7 @@
 #include "shell/FileFunctions.h"
 #include "shell/FileWrite.h"
 
+#include "shell/CodePage.h"
 #include "shell/FileMessages.h"
 #include "shell/GamePath.h"
 
@@ -494,7 +495,7 @@ void FileFindFirst(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const
         if (name == "." || name == ".." || fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0)
             continue;
         const auto bits = AttributesOf(base, name);
-        if (bits && AttributesMatch(*bits, mask)) search.names.push_back(name);
+        if (bits && AttributesMatch(*bits, mask)) search.names.push_back(Utf8ToCodePage(name, State().codepage));
     }
     closedir(dir);
     std::sort(search.names.begin(), search.names.end());

@@ -48,4 +48,11 @@ inline constexpr std::string_view kIniBadName = "INI section and key names canno
 inline constexpr std::string_view kSecureRegistryWrite =
     "In Secure mode you cannot write registry entries in "; // + key
 
+// Included files, programs.
+inline constexpr std::string_view kExportMissingFile = "Trying to export non-existing file.";
+inline constexpr std::string_view kSecureExportLocation = "In secure mode you cannot export a file to a location.";
+inline constexpr std::string_view kDiscardMissingFile = "Trying to discard non-existing file.";
+inline constexpr std::string_view kSecureExecute = "In Secure mode you cannot execute program "; // + program
+inline constexpr std::string_view kCannotExecute = "Cannot execute ";                              // + program
+
 } // namespace velto::msg

@@ -1,6 +1,8 @@
 #include "shell/RunCode.h"
 
+#include "data/GameData.h"
 #include "data/Stream.h"
+#include "runtime/GameRuntime.h"
 #include "script/BuiltinUnits.h"
 #include "script/Function_Code.h"
 #include "script/ScriptEngine.h"
@@ -33,8 +35,7 @@ std::optional<std::string> ReadCodeFile(const std::string& path) {
 } // namespace
 
 int RunCodeFile(Platform& platform, int codepage, const std::string& path,
-                const std::vector<std::string>& scriptFiles,
-                const std::optional<std::string>& workdir) {
+                const std::vector<std::string>& scriptFiles, const std::optional<std::string>& workdir) {
     const std::optional<std::string> text = ReadCodeFile(path);
     if (!text) return 1;
     std::vector<std::pair<std::string, std::string>> scripts;
@@ -50,11 +51,23 @@ int RunCodeFile(Platform& platform, int codepage, const std::string& path,
 
     ScriptEngine engine;
     ShellServices services(platform, codepage);
+    services.subsystems = &engine.subsystems;
     engine.services = &services;
     RegisterBuiltinUnits(engine, ShellHostUnits());
-    ListWorld world;
-    engine.world = &world;
-    ScriptInstance& instance = world.Add(0);
+
+    // An empty game: one room with default settings, and in it one instance of object 0 (the
+    // game has no objects, so the instance has no sprite and no events) at (0, 0).
+    CGameData game;
+    game.rooms.Append("room0", std::make_unique<CRoom>());
+    game.roomOrder = {0};
+    GameRuntime runtime(game, engine);
+    runtime.runtimeRooms.push_back(std::make_unique<CRunRoom>(game, *game.rooms.Get(0)));
+    runtime.currentRoomIndex = 0;
+    runtime.currentRoom = runtime.runtimeRooms.front().get();
+    InstanceWorld* const noWorld = engine.world;
+    engine.world = runtime.currentRoom;
+    CInstance& instance = *runtime.AddInstance(0, 0, 0);
+
     ErrorOutput output;
     engine.errors.presenter = &output;
     SetRuntimeErrorHandler([&engine](std::string_view message, bool fatal) {
@@ -75,6 +88,7 @@ int RunCodeFile(Platform& platform, int codepage, const std::string& path,
             std::string(msg::kCompilationErrorAction) + "\r" + engine.errors.RecordedMessage(), true);
     }
     SetRuntimeErrorHandler({});
+    engine.world = noWorld;
     return output.FatalErrorHappened() ? 3 : 0;
 }
 

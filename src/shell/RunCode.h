@@ -1,7 +1,7 @@
 #pragma once
 // velto-run --run-code FILE [SCRIPT...]: the quickest way to try the language. The file is
-// compiled as a program and run once for the one instance of an empty game that has the given
-// scripts.
+// compiled as a program and run once for the one instance in the one room of a game that has
+// nothing but the given scripts; the runtime's variables and functions work on that room.
 
 #include <optional>
 #include <string>

@@ -2,19 +2,27 @@
 
 #include "common/Messages.h"
 #include "platform/Platform.h"
+#include "runtime/GameRuntime.h"
 #include "script/BuiltinUnits.h"
 #include "script/ScriptEngine.h"
 #include "shell/CommandLine.h"
+#include "shell/ErrorOutput.h"
 #include "shell/FileFunctions.h"
 #include "shell/GameInfo.h"
-#include "shell/IncludedFiles.h"
 #include "shell/Loader.h"
+#include "shell/RegistryStore.h"
 #include "shell/RunCode.h"
+#include "shell/RunSequence.h"
+#include "shell/RuntimeError.h"
+#include "shell/SecureMode.h"
+#include "shell/ShellServices.h"
 #include "shell/ShellUnits.h"
 #include "shell/TempDirectory.h"
+#include "sound/SoundSystem.h"
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -36,6 +44,96 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The game's errors: the error window's text on standard error (answered Ignore for a
+// non-fatal error), the log file, and a fatal error ending the game.
+class GameErrorPresenter final : public ErrorPresenter {
+public:
+    explicit GameErrorPresenter(GameRuntime& rt) : m_rt(rt) {}
+
+    Choice ShowErrorWindow(std::string_view message, bool canIgnore) override {
+        return m_output.ShowErrorWindow(message, canIgnore);
+    }
+    void ClearInput() override { m_rt.input.ClearAll(); }
+    void AppendToLog(std::string_view message, bool truncate) override {
+        m_output.AppendToLog(message, truncate);
+    }
+    void EndGame() override {
+        m_output.EndGame();
+        m_rt.pendingChange = kChangeEndAfterError;
+    }
+
+    bool FatalErrorHappened() const { return m_output.FatalErrorHappened(); }
+
+private:
+    GameRuntime& m_rt;
+    ErrorOutput m_output;
+};
+
+// Prepares and plays the loaded game in the working directory; the exit status.
+int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CGameData& game,
+             const std::string& title, const std::string& gamePath, const std::string& programDirectory,
+             TempDirectory& temp) {
+    ShellServices services(platform, cl.codepage);
+    services.gameId = game.gameId;
+    services.secureMode = SecureMode();
+    services.includedFiles = &game.includedFiles;
+    services.parameters.push_back(gamePath);
+    services.parameters.insert(services.parameters.end(), cl.args.begin(), cl.args.end());
+    services.debugMode = game.debugMode;
+    services.programDirectory = programDirectory;
+    services.tempDirectory = temp.Path();
+    BuiltinServices* const savedServices = engine.services;
+    engine.services = &services;
+    engine.settings.treatUninitializedAsZero = game.settings.treatUninitializedAsZero;
+    engine.errors.settings = {game.settings.displayErrors, game.settings.writeErrorLog,
+                              game.settings.abortOnError};
+
+    GameRuntime rt(game, engine);
+    rt.platform = &platform;
+    rt.options.fast = cl.fast;
+    rt.options.stepLimit = cl.steps;
+    rt.options.seed = cl.seed;
+    rt.scriptHost.showMessage = [&](std::string_view text) { platform.ShowMessage(title, text); };
+    GameErrorPresenter presenter(rt);
+    engine.errors.presenter = &presenter;
+    SetRuntimeErrorHandler([&engine](std::string_view message, bool fatal) {
+        engine.errors.ReportRuntimeError(message, fatal);
+    });
+
+    RRunSetup setup;
+    setup.tempDir = temp.Path();
+    setup.showMessage = [&](std::string_view text) { platform.ShowMessage(title, text); };
+    if (game.debugMode) {
+        setup.progress = [](int percent, std::string_view text) {
+            std::fprintf(stderr, "[%3d%%] %.*s\n", percent, static_cast<int>(text.size()), text.data());
+        };
+    }
+    // Headless runs have no sound device; without one the game runs silently.
+    SoundSystem sound(cl.headless ? AudioOutput::None : AudioOutput::Device,
+                      SoundHost{[&](std::string_view text) { platform.ShowMessage(title, text); },
+                                [&](std::string_view suffix) { return temp.NewTempFileName(suffix); }});
+    setup.prepareSounds = [&] {
+        sound.Start();
+        sound.SetMasterVolume(1.0);
+        engine.subsystems.sound = &sound;
+        return sound.PrepareSounds(game.sounds);
+    };
+    setup.shutdownSound = [&] {
+        sound.Shutdown();
+        engine.subsystems.sound = nullptr;
+    };
+    // Graphics are prepared and shut down here once they exist.
+    const bool ran = RunAll(rt, setup);
+    // Also after a failed start, so that the display and the exported files are restored.
+    ShutdownGame(rt, setup);
+
+    SetRuntimeErrorHandler({});
+    engine.errors.presenter = nullptr;
+    engine.services = savedServices;
+    if (!ran) return 1;
+    return presenter.FatalErrorHappened() ? 3 : 0;
+}
+
 } // namespace
 
 int RunnerMain(int argc, char** argv) {
@@ -54,6 +152,8 @@ int RunnerMain(int argc, char** argv) {
         return 0;
     }
     SetFileNameCodePage(cl->codepage);
+    // Secure mode is decided once, at start, by the preferences in the registry store.
+    SetSecureMode(SecureModeFromRegistry(RegistryStore()));
     const std::unique_ptr<Platform> platform =
         cl->headless || cl->info ? CreateNullPlatform() : CreateSdlPlatform();
     if (cl->runCode) {
@@ -99,15 +199,14 @@ int RunnerMain(int argc, char** argv) {
     }
 
     // The game runs in its working directory: the one given, else the game file's folder.
+    std::error_code ec;
+    const std::string programDirectory = std::filesystem::absolute(FolderOf(gamePath), ec).string();
     const std::string workdir = cl->workdir ? *cl->workdir : FolderOf(gamePath);
     if (chdir(workdir.c_str()) != 0) {
         std::fprintf(stderr, "velto-run: cannot enter the working directory %s\n", workdir.c_str());
         return 1;
     }
-    ExportAllIncludedFiles(game.includedFiles, temp.Path());
-    // The game loop comes here; until it exists the run ends at once.
-    RemoveIncludedFiles(game.includedFiles, temp.Path());
-    return 0;
+    return PlayGame(*cl, *platform, engine, game, title, gamePath, programDirectory, temp);
 }
 
 } // namespace velto

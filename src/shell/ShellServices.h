@@ -3,11 +3,14 @@
 // folders, the modes and the clipboard of the platform.
 
 #include "script/BuiltinServices.h"
+#include "shell/IncludedFiles.h"
 
 #include <string>
+#include <vector>
 
 namespace velto {
 
+struct GameSubsystems;
 class Platform;
 
 class ShellServices final : public BuiltinServices {
@@ -19,6 +22,10 @@ public:
     bool debugMode = false;
     std::string programDirectory;
     std::string tempDirectory;
+    // The game's included files (none outside a game).
+    CIncludedFileList* includedFiles = nullptr;
+    // The game's command-line parameters as given (UTF-8): [0] is the game file's path.
+    std::vector<std::string> parameters;
 
     std::int32_t GameId() const override { return gameId; }
     bool SecureMode() const override { return secureMode; }
@@ -26,10 +33,18 @@ public:
     std::string ProgramDirectory() const override { return programDirectory; }
     std::string TempDirectory() const override { return tempDirectory; }
 
+    // The running game's subsystems; the lives and health events go to its runtime.
+    const GameSubsystems* subsystems = nullptr;
+
     // The clipboard holds UTF-8; games see their code page.
     bool ClipboardHasText() override;
     std::string ClipboardText() override;
     void SetClipboardText(std::string_view text) override;
+
+    int Codepage() const { return m_codepage; }
+
+    void NoMoreLives() override;
+    void NoMoreHealth() override;
 
 private:
     Platform& m_platform;

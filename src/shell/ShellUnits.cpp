@@ -2,18 +2,33 @@
 
 #include "shell/FileFunctions.h"
 #include "shell/IniFunctions.h"
+#include "shell/ProgramFunctions.h"
 #include "shell/RegistryFunctions.h"
 
+#include "graphics/GraphicsUnits.h"
+#include "runtime/RuntimeUnits.h"
 #include "script/Functions.h"
+#include "sound/Function_Sound.h"
+#include "script/ScriptEngine.h"
 
 namespace velto {
 
-void RegisterFileUnit(FunctionRegistry& functions) {
+void RegisterFileUnit(ScriptEngine& engine) {
+    FunctionRegistry& functions = engine.functions;
     functions.Register(FileFunctionRows());
-    //   export_include_file .. environment_get_variable
+    functions.Register(ProgramFunctionRows());
     functions.Register(RegistryFunctionRows());
     functions.Register(IniFunctionRows());
     functions.Register(DiskFunctionRows());
+}
+
+HostUnits ShellHostUnits() {
+    HostUnits units;
+    AddRuntimeUnits(units);
+    AddGraphicsUnits(units);
+    units.fileFunctions = RegisterFileUnit;
+    units.soundFunctions = RegisterSoundUnit;
+    return units;
 }
 
 } // namespace velto

@@ -5,13 +5,12 @@
 
 namespace velto {
 
-class FunctionRegistry;
+class ScriptEngine;
 
 // Registers the unit of files, registry and INI functions in its order.
-void RegisterFileUnit(FunctionRegistry& functions);
+void RegisterFileUnit(ScriptEngine& engine);
 
-inline HostUnits ShellHostUnits() {
-    return HostUnits{RegisterFileUnit};
-}
+// Every unit outside the language that the runner offers.
+HostUnits ShellHostUnits();
 
 } // namespace velto

@@ -188,8 +188,8 @@ TEST(BrokenGameFiles, ShowTheirMessageAndEndWithStatusOne) {
     for (const BrokenCase& c : cases) {
         const std::string game = folder / "broken.exe";
         testing::WriteFile(game, c.make());
-        const auto r =
-            testing::RunProgram(VELTO_RUN_PATH, {"--headless", game}, {}, {{"TMPDIR", folder.Path()}});
+        const auto r = testing::RunProgram(VELTO_RUN_PATH, {"--headless", "--fast", "--steps", "1", game}, {},
+                                           {{"TMPDIR", folder.Path()}});
         std::string expected;
         for (const std::string_view m : c.messages) expected += "broken: " + std::string(m) + "\n";
         EXPECT_EQ(r.err, expected) << c.what;

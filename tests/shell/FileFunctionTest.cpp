@@ -322,6 +322,10 @@ TEST_F(FileFunctionTest, FindFilesByMaskAndAttributes) {
     EXPECT_EQ(all("*.*", 0), (Names{"A.TXT", "b.txt", "c.dat", "noext"}));
     EXPECT_EQ(all(dir.Path() + "\\?.dat", 0), (Names{"c.dat"}));
     EXPECT_EQ(all("nothing*", 0), Names{});
+    // Names come back in the game's code page, and such a name opens the file.
+    WriteFile(dir / "caf\xC3\xA9.dat", "x");
+    EXPECT_EQ(all("caf*", 0), Names{"caf\xE9.dat"});
+    EXPECT_EQ(Real("file_exists", {S("caf\xE9.dat")}), 1);
 
     Text("file_find_first", {S("*.txt"), 0.0});
     Call("file_find_close");

@@ -118,8 +118,9 @@ TEST(Runner, ExportsIncludedFilesAndRemovesOnlyItsOwn) {
     testing::WriteFile(folder / "game.exe", fixture::GameFile(game));
 
     // The working directory defaults to the game's folder, wherever the runner starts.
-    const auto r = testing::RunProgram(VELTO_RUN_PATH, {"--headless", folder / "game.exe"}, tmp.Path(),
-                                       {{"TMPDIR", tmp.Path()}});
+    const auto r =
+        testing::RunProgram(VELTO_RUN_PATH, {"--headless", "--fast", "--steps", "1", folder / "game.exe"},
+                            tmp.Path(), {{"TMPDIR", tmp.Path()}});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(testing::ReadFile(folder / "keep.txt"), "from the game");
     EXPECT_FALSE(fs::exists(folder / "gone.txt"));

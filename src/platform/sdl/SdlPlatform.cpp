@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 #include "platform/StdErr.h"
+#include "platform/SteadyClock.h"
 
 #include <SDL.h>
 
@@ -50,6 +51,13 @@ public:
         SDL_SetClipboardText(t.c_str());
     }
 
+    std::int64_t Microseconds() override { return SteadyMicroseconds(); }
+    void Sleep(std::int64_t microseconds) override { SteadySleep(microseconds); }
+    // The queued events stay for their readers; pumping keeps the window responsive.
+    void ProcessMessages() override {
+        if (m_videoStarted) SDL_PumpEvents();
+    }
+
 private:
     bool StartVideo() {
         if (m_videoStarted) return true;
@@ -69,6 +77,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Platform> CreateSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+std::unique_ptr<Platform> CreateSdlPlatform() {
+    return std::make_unique<SdlPlatform>();
+}
 
 } // namespace velto

@@ -1,0 +1,161 @@
+#include "graphics/GraphicsSystem.h"
+
+#include "data/GameData.h"
+#include "graphics/ImageFile.h"
+#include "platform/FontRasterizer.h"
+
+#include <algorithm>
+
+namespace velto {
+namespace {
+
+// Game text is Windows-1252 unless the runner installs another conversion.
+std::string Windows1252ToUtf8(std::string_view text) {
+    const auto& table = Windows1252();
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const char32_t c = table[static_cast<unsigned char>(ch)];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string GraphicsHost::WritePath(std::string_view gameName) const {
+    std::string path(gameName);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+GraphicsSystem::GraphicsSystem(CGameData& g) : game(g) {
+    window.toUtf8 = Windows1252ToUtf8;
+}
+
+GraphicsSystem::~GraphicsSystem() {
+    Shutdown();
+}
+
+bool GraphicsSystem::Start(const GameSettings& settings, const GraphicsStartOptions& options,
+                           std::string& error) {
+    Shutdown();
+    WindowOptions wo;
+    wo.headless = options.headless;
+    wo.width = std::max(options.width, 1);
+    wo.height = std::max(options.height, 1);
+    m_window = CreateGameWindow(wo, error);
+    if (!m_window) return false;
+    window.Bind(m_window.get());
+    window.SetRegionSize(8, 8, true);
+    window.SetRegionScale(settings.scaling / 100.0, true);
+    window.SetSizeable(settings.allowResize);
+    window.SetStayOnTop(settings.alwaysOnTop);
+    window.SetColor(settings.colorOutsideRoom);
+    window.SetShowBorder(!settings.noBorder);
+    window.SetShowIcons(!settings.noButtons);
+    window.SetFullscreen(settings.fullScreen);
+
+    m_device = m_window->CreateDevice(error);
+    if (!m_device) {
+        window.Bind(nullptr);
+        m_window.reset();
+        return false;
+    }
+    const DisplayMode desktop = m_window->Desktop();
+    textures.Reset(m_device.get());
+    renderer.SetVsync(settings.vsync);
+    renderer.Attach(m_device.get(), std::min(options.width, desktop.width),
+                    std::min(options.height, desktop.height));
+    renderer.SetInterpolation(settings.interpolate);
+    CreateAllTextures();
+    if (!options.headless) window.SetVisible(true);
+    BeginScene();
+    return true;
+}
+
+void GraphicsSystem::Shutdown() {
+    if (m_device) {
+        renderer.Flush();
+        textures.FreeAll();
+        for (int i = 0; i < game.sprites.Count(); ++i)
+            if (CSprite* s = game.sprites.Get(i)) std::fill(s->textures.begin(), s->textures.end(), -1);
+        for (int i = 0; i < game.backgrounds.Count(); ++i)
+            if (CBackground* b = game.backgrounds.Get(i)) b->texture = -1;
+    }
+    renderer.Attach(nullptr, renderer.BufferWidth(), renderer.BufferHeight());
+    textures.Reset(nullptr);
+    m_device.reset();
+    if (m_window) m_window->RestoreDisplayMode();
+    window.Bind(nullptr);
+    m_window.reset();
+}
+
+void GraphicsSystem::EndAndPresent() {
+    PresentOnly();
+}
+
+void GraphicsSystem::PresentOnly() {
+    if (!m_device) return;
+    const RRect client = window.Client();
+    const RRect dest = window.DrawRect();
+    renderer.Present(dest.x, dest.y, dest.w, dest.h, client.w, client.h, window.Color());
+}
+
+bool GraphicsSystem::ProcessWindowChanges() {
+    if (!m_window) return false;
+    const WindowChanges changes = m_window->TakeChanges();
+    if (changes.resized) window.StoreGeometry();
+    if (changes.resized || changes.exposed) PresentOnly();
+    return changes.closeRequested;
+}
+
+void GraphicsSystem::AdaptToRoom(int w, int h) {
+    const DisplayMode desktop = m_window ? m_window->Desktop() : DisplayMode{1024, 768};
+    w = std::clamp(w, 1, desktop.width);
+    h = std::clamp(h, 1, desktop.height);
+    if (w == window.RegionWidth() && h == window.RegionHeight()) return;
+    window.SetRegionSize(w, h, true);
+    window.Default();
+    renderer.ResizeBuffer(w, h);
+}
+
+bool GraphicsSystem::CaptureScreen(int x, int y, int w, int h, TBitmap32& out) {
+    return renderer.Capture(x, y, w, h, out);
+}
+
+bool GraphicsSystem::SaveScreenshot(const std::string& path) {
+    TBitmap32 frame;
+    if (!CaptureScreen(0, 0, renderer.BufferWidth(), renderer.BufferHeight(), frame)) return false;
+    return SavePngFile(frame, path);
+}
+
+void GraphicsSystem::CreateAllTextures() {
+    for (int i = 0; i < game.backgrounds.Count(); ++i)
+        if (CBackground* b = game.backgrounds.Get(i)) PrepareBackgroundTexture(*b);
+    for (int i = 0; i < game.sprites.Count(); ++i)
+        if (CSprite* s = game.sprites.Get(i)) PrepareSpriteTextures(*s);
+}
+
+void GraphicsSystem::PrepareSpriteTextures(CSprite& sprite) {
+    for (const int id : sprite.textures) textures.Free(id);
+    sprite.textures.assign(sprite.images.size(), -1);
+    for (std::size_t i = 0; i < sprite.images.size(); ++i)
+        sprite.textures[i] = textures.FromImage(sprite.images[i]);
+}
+
+void GraphicsSystem::PrepareBackgroundTexture(CBackground& background) {
+    textures.Free(background.texture);
+    background.texture = textures.FromImage(background.image);
+}
+
+} // namespace velto

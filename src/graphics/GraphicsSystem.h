@@ -1,0 +1,106 @@
+#pragma once
+// GraphicsSystem: the graphics of a running game in one place — the window, the device, the
+// texture table, the render states, the drawing library and the view table — with the
+// start-up, frame and shutdown steps the runner calls. Built-in functions reach it through
+// `engine.subsystems.graphics`.
+
+#include "common/Bitmap32.h"
+#include "graphics/Drawing.h"
+#include "graphics/Renderer.h"
+#include "graphics/TextureTable.h"
+#include "graphics/WindowMapping.h"
+#include "graphics/WindowState.h"
+#include "platform/GameWindow.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace velto {
+
+class CBackground;
+class CGameData;
+class CSprite;
+struct GameSettings;
+struct ScriptInstance;
+
+// What drawing needs from the running game; the runtime derives from it. The defaults stand
+// for a game without rooms or instances.
+class GraphicsHost {
+public:
+    virtual ~GraphicsHost() = default;
+    // `image_index` of an instance (a negative subimage of the drawing functions means it).
+    virtual double ImageIndex(ScriptInstance&) const { return 0; }
+    // The area tiled drawing covers: the current room's size.
+    virtual int RoomWidth() const { return 640; }
+    virtual int RoomHeight() const { return 480; }
+    // The host path of a file a game writes (screen_save); empty refuses it. The default only
+    // turns backslashes into slashes.
+    virtual std::string WritePath(std::string_view gameName) const;
+};
+
+struct GraphicsStartOptions {
+    bool headless = false;
+    // Size the back buffer starts with (before the desktop limit).
+    int width = 640;
+    int height = 480;
+};
+
+class GraphicsSystem {
+public:
+    explicit GraphicsSystem(CGameData& game);
+    ~GraphicsSystem();
+    GraphicsSystem(const GraphicsSystem&) = delete;
+    GraphicsSystem& operator=(const GraphicsSystem&) = delete;
+
+    // Opens the window with the game's settings (border, size and scale, colour, full
+    // screen), creates the device, sets interpolation and vsync, makes the textures of all
+    // backgrounds and sprites and begins the first scene. False, with the reason, when no
+    // window or device can be had; drawing then does nothing.
+    bool Start(const GameSettings& settings, const GraphicsStartOptions& options, std::string& error);
+    // Frees the textures, the device and the window, and restores the display mode.
+    void Shutdown();
+    bool Running() const { return m_device != nullptr; }
+
+    // ---- frames ----
+    // A scene is always open between presents; kept for the order of the run loop.
+    void BeginScene() {}
+    // Ends the frame and shows it in the window (after the step's wait, when drawing is
+    // automatic).
+    void EndAndPresent();
+    // Shows the last frame again (repainting the window).
+    void PresentOnly();
+    // Handles what happened to the window since the last call (a resize stores the geometry
+    // and repaints). Returns true when the user asked to close it.
+    bool ProcessWindowChanges();
+    // A new room's region: its views' extent or its size, limited to the desktop; when it
+    // differs the region, window and buffer follow.
+    void AdaptToRoom(int w, int h);
+
+    // ---- pictures ----
+    // The used back buffer's rectangle with alpha 255 (clipped; false when empty).
+    bool CaptureScreen(int x, int y, int w, int h, TBitmap32& out);
+    // The current frame as a PNG file (the runner's --screenshot); false when it cannot be
+    // read or written.
+    bool SaveScreenshot(const std::string& path);
+
+    // ---- textures of resources ----
+    void CreateAllTextures();
+    void PrepareSpriteTextures(CSprite& sprite);
+    void PrepareBackgroundTexture(CBackground& background);
+
+    CGameData& game;
+    GraphicsHost* host = &m_noHost;
+    Renderer renderer;
+    TextureTable textures;
+    Drawing draw{renderer, textures};
+    WindowState window;
+    ViewTable views;
+
+private:
+    GraphicsHost m_noHost;
+    std::unique_ptr<GameWindow> m_window;
+    std::unique_ptr<RenderDevice> m_device;
+};
+
+} // namespace velto

@@ -1,0 +1,12 @@
+#pragma once
+// The texts the sound engine and the sound functions show.
+
+#include <string_view>
+
+namespace velto::msg {
+
+inline constexpr std::string_view kNoSoundDevice = "No sound device detected. Sounds might not play.";
+inline constexpr std::string_view kMusicNameTooLong = "Music file name too long for player.";
+inline constexpr std::string_view kSoundDoesNotExist = "Sound does not exist.";
+
+} // namespace velto::msg
