@@ -105,6 +105,16 @@ ScriptEngine::~ScriptEngine() = default;
 
 // ---- entry points -------------------------------------------------------------------------------
 
+namespace {
+
+// The stack check out of line: taking the frame address in the dispatch loop itself would cost
+// the loop a register for the frame pointer.
+[[gnu::noinline]] bool StackLow(const StackGuard& stack) {
+    return stack.Low();
+}
+
+} // namespace
+
 bool ScriptEngine::Execute(const CCode& code, ScriptInstance* self, ScriptInstance* other, Value& result) {
     errors.ClearRecorded();
     if (!code.Compiled()) {
@@ -143,7 +153,7 @@ bool ScriptEngine::ExecuteOrMark(const CCode& code, ScriptInstance* self, Script
 }
 
 bool ScriptEngine::EnterExecution(const CCode& code, std::int32_t position) {
-    if (m_depth >= kMaxExecutionDepth || m_stack.Low()) {
+    if (m_depth >= kMaxExecutionDepth || StackLow(m_stack)) {
         // The game ends; the record makes every enclosing execution unwind as failed.
         errors.ReportRuntimeError(msg::kTooManyNestedCalls, true);
         errors.Record(code, position, msg::kTooManyNestedCalls);
@@ -552,7 +562,6 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
     Value* sp = act->stack;
     const Instruction* ip = instructions;
     bool ok = true;
-    std::string_view error;
 
     // OPTIMIZATION: the list that holds a user variable when the specifier names exactly one
     // list (the common case); null sends the access through the general rules.
@@ -636,8 +645,8 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
         if (a.IsReal() && b.IsReal() && (condition)) {                                                       \
             const double l = a.RealPart(), r = b.RealPart();                                                 \
             a.SetReal(expr);                                                                                 \
-        } else if (error = ApplyBinary(BinaryOp::name, a, b, a); !error.empty()) {                           \
-            VELTO_FAIL(in.pos, error);                                                                       \
+        } else if (const std::string_view e = ApplyBinary(BinaryOp::name, a, b, a); !e.empty()) {                           \
+            VELTO_FAIL(in.pos, e);                                                                       \
         }                                                                                                    \
         sp -= (pops);                                                                                        \
         break;                                                                                               \
@@ -655,13 +664,13 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
                         expr)
 #define VELTO_BINARY(name)                                                                                   \
     case Op::name:                                                                                           \
-        if (error = ApplyBinary(BinaryOp::name, sp[-2], sp[-1], sp[-2]); !error.empty())                     \
-            VELTO_FAIL(in.pos, error);                                                                       \
+        if (const std::string_view e = ApplyBinary(BinaryOp::name, sp[-2], sp[-1], sp[-2]); !e.empty())                     \
+            VELTO_FAIL(in.pos, e);                                                                       \
         --sp;                                                                                                \
         break;
 #define VELTO_UNARY(name, op)                                                                                \
     case Op::name:                                                                                           \
-        if (error = ApplyUnary(op, sp[-1], sp[-1]); !error.empty()) VELTO_FAIL(in.pos, error);               \
+        if (const std::string_view e = ApplyUnary(op, sp[-1], sp[-1]); !e.empty()) VELTO_FAIL(in.pos, e);               \
         break;
 // A comparison that decides a condition: jump to a when whether it holds is c.
 #define VELTO_COMPARE_JUMP_FORM(label, name, prologue, left, right, pops, expr)                              \
@@ -674,7 +683,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
             holds = (expr);                                                                                  \
         } else {                                                                                             \
             Value out;                                                                                       \
-            if (error = ApplyBinary(BinaryOp::name, a, b, out); !error.empty()) VELTO_FAIL(in.pos, error);   \
+            if (const std::string_view e = ApplyBinary(BinaryOp::name, a, b, out); !e.empty()) VELTO_FAIL(in.pos, e);   \
             holds = out.IsTrue();                                                                            \
         }                                                                                                    \
         sp -= (pops);                                                                                        \
@@ -741,7 +750,7 @@ dispatch:
             const Value* v = local(in.a, in.b, more.pos);
             if (!v) goto fail;
             *sp++ = *v;
-            if (error = CheckIndex(sp[-1]); !error.empty()) VELTO_FAIL(in.pos, error);
+            if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in.pos, e);
             break;
         }
 
@@ -760,7 +769,7 @@ dispatch:
 
         case Op::GetElement: {
             Value* base = sp - in.c;
-            if (error = CheckIndex(sp[-1]); !error.empty()) VELTO_FAIL(in.pos, error);
+            if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in.pos, e);
             if (!read(in.b, in.a, CombinedIndex(base, in.c), in.pos, base[0])) goto fail;
             sp = base + 1;
             break;
@@ -774,7 +783,7 @@ dispatch:
         }
 
         case Op::CheckIndex:
-            if (error = CheckIndex(sp[-1]); !error.empty()) VELTO_FAIL(in.pos, error);
+            if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in.pos, e);
             break;
 
         case Op::CallBuiltin: {
@@ -791,7 +800,7 @@ dispatch:
             // anything else takes the general way below.
             if (const CCode* callee = ScriptCode(in.a); callee && callee->Compiled() &&
                                                         callee->kind() == CCode::kProgram &&
-                                                        m_depth < kMaxExecutionDepth && !m_stack.Low()) {
+                                                        m_depth < kMaxExecutionDepth && !StackLow(m_stack)) {
                 Value* args = sp - in.c;
                 Activation* a = NewActivation();
                 a->arguments.Save(*this, {args, in.c});
@@ -936,8 +945,8 @@ dispatch:
             Value*& slot = localSlots[in.b];
             if (!slot && fr->locals) slot = fr->locals->Find(in.a, 0);
             if (slot) {
-                if (error = Combine(static_cast<AssignOp>(in.c), *slot, value); !error.empty()) {
-                    VELTO_FAIL(more.pos, error);
+                if (const std::string_view e = Combine(static_cast<AssignOp>(in.c), *slot, value); !e.empty()) {
+                    VELTO_FAIL(more.pos, e);
                 }
                 break;
             }
