@@ -1,3 +1,3 @@
--- Recursive calls: fib(27).
+-- Recursive calls: fib(32).
 local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end
-print(string.format("%.0f", fib(27.0)))
+print(string.format("%.0f", fib(32.0)))

@@ -4,6 +4,9 @@
 #   bench/language/run.sh [VELTO_RUN]
 # Programs: NAME.txt (with the scripts in NAME.scripts/, if any) beside NAME.lua. Both print
 # one result, which must agree. Not a test: timings depend on the machine.
+# Each time is the best of three runs less the start-up of its interpreter (an empty program,
+# also printed): the runner loads its whole library stack at start, which says nothing about
+# how fast programs run and would otherwise dominate the short ones.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -17,26 +20,43 @@ if [ ! -x "$runner" ]; then
   ninja -C "$root/build" velto-run >/dev/null
 fi
 
-# Seconds taken by a command; its standard output goes to the file in $1.
+# Processor seconds (user and system) taken by a command; its standard output goes to the file
+# in $1. Processor time rather than the clock, so that a busy machine does not blur the figures.
 timed() {
   local out="$1"; shift
-  local start end
-  start=$(date +%s.%N)
-  "$@" >"$out"
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
+  local TIMEFORMAT='%U %S' t
+  t=$( { time "$@" >"$out" 2>/dev/null; } 2>&1 )
+  awk -v t="$t" 'BEGIN { split(t, p, " "); printf "%.3f", p[1] + p[2] }'
+}
+
+# The best of three runs of a command, in seconds.
+best() {
+  local out="$1"; shift
+  local b="" t
+  for _ in 1 2 3; do
+    t=$(timed "$out" "$@")
+    b=$(awk -v a="$t" -v b="$b" 'BEGIN { if (b == "" || a < b) print a; else print b }')
+  done
+  echo "$b"
 }
 
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+echo 'show_debug_message(0)' >"$tmp/empty.txt"
+echo 'print(0)' >"$tmp/empty.lua"
+sv=$(best "$tmp/velto" "$runner" --run-code "$tmp/empty.txt")
+sl=$(best "$tmp/lua" lua5.4 "$tmp/empty.lua")
+printf '%-12s %9.3fs %9.3fs\n' start-up "$sv" "$sl"
 printf '%-12s %10s %10s %8s\n' program velto lua ratio
 status=0
 for program in "$here"/*.txt; do
   name="$(basename "$program" .txt)"
   scripts=()
   if [ -d "$here/$name.scripts" ]; then scripts=("$here/$name.scripts"/*.txt); fi
-  tv=$(timed "$tmp/velto" "$runner" --run-code "$program" "${scripts[@]}")
-  tl=$(timed "$tmp/lua" lua5.4 "$here/$name.lua")
+  tv=$(best "$tmp/velto" "$runner" --run-code "$program" "${scripts[@]}")
+  tl=$(best "$tmp/lua" lua5.4 "$here/$name.lua")
+  tv=$(awk -v a="$tv" -v s="$sv" 'BEGIN { d = a - s; printf "%.3f", (d > 0.001 ? d : 0.001) }')
+  tl=$(awk -v a="$tl" -v s="$sl" 'BEGIN { d = a - s; printf "%.3f", (d > 0.001 ? d : 0.001) }')
   printf '%-12s %9.3fs %9.3fs %7.1fx\n' "$name" "$tv" "$tl" "$(awk -v a="$tv" -v b="$tl" 'BEGIN { printf "%.3f", a / b }')"
   if ! cmp -s "$tmp/velto" "$tmp/lua"; then
     echo "  results differ: velto $(cat "$tmp/velto"), lua $(cat "$tmp/lua")" >&2

@@ -38,6 +38,7 @@ struct CodeProgram {
     std::vector<Value> constants;
     std::int32_t maxStack = 0;  // deepest value stack an execution needs
     std::int32_t loopSlots = 0; // deepest nesting of `repeat` and `with`
+    std::int32_t localSlots = 0; // user variables named with the specifier local
 
     // One line per instruction: "index Name a b c" with the operands that matter, constants
     // shown by value. For tests and the debug window.

@@ -10,6 +10,7 @@
 #include "script/ScriptLimits.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace velto {
 
@@ -85,10 +86,24 @@ private:
             Push(1);
             break;
         case node::FixedVariable:
-            Emit(Op::GetVar, e.op, e.instance, 0, e.position);
+            if (IsLocal(e)) {
+                Emit(Op::GetLocal, e.op, LocalSlot(e.op), 0, e.position);
+            } else if (IsUserVariable(e.op) && e.instance == kNoSpecifier) {
+                Emit(Op::GetBare, e.op, 0, 0, e.position);
+            } else {
+                Emit(Op::GetVar, e.op, e.instance, 0, e.position);
+            }
             Push(1);
             break;
         case node::Variable: {
+            std::int32_t spec = 0;
+            if (ConstantSpecifier(e, spec)) {
+                const auto indexes = static_cast<std::uint8_t>(Indexes(e, false));
+                Emit(Op::GetElement, e.op, spec, indexes, e.position);
+                Pop(indexes);
+                Push(1);
+                break;
+            }
             const auto indexes = static_cast<std::uint8_t>(Reference(n));
             Emit(Op::GetVarComputed, e.op, 0, indexes, e.position);
             Pop(indexes);
@@ -126,9 +141,19 @@ private:
             Expression(leftmost);
             for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
                 const std::int32_t right = N(*it).children[1];
-                Expression(right);
                 BinaryOp op = BinaryOp::Add;
                 MapBinaryOperator(N(*it).op, op);
+                const Op withConstant = ConstantOperandOpcode(op);
+                if (N(right).kind == node::Constant && withConstant != Op::Error) {
+                    Emit(withConstant, Constant(N(right).value), 0, 0, N(right).position);
+                    continue;
+                }
+                const Op withLocal = LocalOperandOpcode(op);
+                if (IsLocal(N(right)) && withLocal != Op::Error) {
+                    Emit(withLocal, N(right).op, LocalSlot(N(right).op), 0, N(right).position);
+                    continue;
+                }
+                Expression(right);
                 Emit(BinaryOpcode(op), 0, 0, 0, N(right).position);
                 Pop(1);
             }
@@ -147,22 +172,108 @@ private:
         return kOps[static_cast<std::size_t>(op)];
     }
 
+    // The operator with a constant right operand, or Error for the operators without that form.
+    static Op ConstantOperandOpcode(BinaryOp op) {
+        switch (op) {
+        case BinaryOp::Add:
+            return Op::AddK;
+        case BinaryOp::Sub:
+            return Op::SubK;
+        case BinaryOp::Mul:
+            return Op::MulK;
+        case BinaryOp::Div:
+            return Op::DivK;
+        case BinaryOp::IntDiv:
+            return Op::IntDivK;
+        case BinaryOp::Mod:
+            return Op::ModK;
+        case BinaryOp::Lt:
+            return Op::LtK;
+        case BinaryOp::Le:
+            return Op::LeK;
+        case BinaryOp::Eq:
+            return Op::EqK;
+        case BinaryOp::Ne:
+            return Op::NeK;
+        case BinaryOp::Ge:
+            return Op::GeK;
+        case BinaryOp::Gt:
+            return Op::GtK;
+        default:
+            return Op::Error;
+        }
+    }
+
+    // The arithmetic operators with a local right operand, or Error for the others.
+    static Op LocalOperandOpcode(BinaryOp op) {
+        switch (op) {
+        case BinaryOp::Add:
+            return Op::AddL;
+        case BinaryOp::Sub:
+            return Op::SubL;
+        case BinaryOp::Mul:
+            return Op::MulL;
+        case BinaryOp::Div:
+            return Op::DivL;
+        case BinaryOp::IntDiv:
+            return Op::IntDivL;
+        case BinaryOp::Mod:
+            return Op::ModL;
+        default:
+            return Op::Error;
+        }
+    }
+
+    static bool IsUserVariable(std::int32_t var) { return var >= kFirstUserVariable; }
+    // A plain user variable named with the specifier local (a `var`).
+    static bool IsLocal(const Node& e) {
+        return e.kind == node::FixedVariable && e.instance == kLocal && IsUserVariable(e.op);
+    }
+
+    // The slot of a user variable named with the specifier local, numbered in order of use.
+    std::int32_t LocalSlot(std::int32_t var) {
+        const auto [it, added] = m_localSlots.try_emplace(var, m_out.localSlots);
+        if (added) ++m_out.localSlots;
+        return it->second;
+    }
+
+    // True, with the specifier, when a variable reference's specifier is a written integer
+    // (including the implied -6), which needs no check and need not be pushed.
+    bool ConstantSpecifier(const Node& e, std::int32_t& spec) const {
+        const Node& s = N(e.children[0]);
+        if (s.kind != node::Constant || !s.value.IsReal()) return false;
+        spec = RoundToInt32(s.value.RealPart());
+        return s.value.RealPart() == static_cast<double>(spec);
+    }
+
+    // Pushes the indexes of a variable reference, each checked as soon as it is evaluated
+    // (the last one by the instruction that follows, unless checkLast); returns their number.
+    int Indexes(const Node& e, bool checkLast = true) {
+        for (std::size_t i = 1; i < e.children.size(); ++i) {
+            const Node& index = N(e.children[i]);
+            if (!checkLast && i + 1 == e.children.size()) {
+                Expression(e.children[i]);
+            } else if (IsLocal(index)) {
+                Emit(Op::GetLocalIndex, index.op, LocalSlot(index.op), 0, e.position);
+                Emit(Op::Operands, 0, 0, 0, index.position);
+                Push(1);
+            } else {
+                Expression(e.children[i]);
+                Emit(Op::CheckIndex, 0, 0, 0, e.position);
+            }
+        }
+        return static_cast<int>(e.children.size()) - 1;
+    }
+
     // Pushes the specifier and the indexes of a computed variable reference, each checked as
     // soon as it is evaluated; returns the number of indexes.
     int Reference(std::int32_t n) {
         const Node& e = N(n);
-        // A written integer specifier (including the implied -6) needs no check.
-        const Node& spec = N(e.children[0]);
+        std::int32_t spec = 0;
+        const bool integral = ConstantSpecifier(e, spec);
         Expression(e.children[0]);
-        const bool integral =
-            spec.kind == node::Constant && spec.value.IsReal() &&
-            spec.value.RealPart() == static_cast<double>(RoundToInt32(spec.value.RealPart()));
         if (!integral) Emit(Op::CheckSpecifier, 0, 0, 0, e.position);
-        for (std::size_t i = 1; i < e.children.size(); ++i) {
-            Expression(e.children[i]);
-            Emit(Op::CheckIndex, 0, 0, 0, e.position);
-        }
-        return static_cast<int>(e.children.size()) - 1;
+        return Indexes(e);
     }
 
     // ---- statements: each leaves the stack as it found it ------------------------------------
@@ -208,11 +319,12 @@ private:
             break;
         }
         case node::While: {
-            Label top, end;
+            Label top, test, end;
+            EmitJump(Op::Jump, test);
             Place(top);
-            Condition(s.children[0], end, ErrorText::BooleanExpected);
-            Body(s.children[1], end, &top);
-            EmitJump(Op::Jump, top);
+            Body(s.children[1], end, &test);
+            Place(test);
+            Condition(s.children[0], top, ErrorText::BooleanExpected, true);
             Place(end);
             break;
         }
@@ -227,14 +339,16 @@ private:
             break;
         }
         case node::For: {
-            Label top, step, end;
+            Label top, step, test, end;
             Statement(s.children[0]);
+            EmitJump(Op::Jump, test);
             Place(top);
-            Condition(s.children[1], end, ErrorText::ExpressionExpected);
             Body(s.children[3], end, &step);
             Place(step);
+            if (const Op loop = LoopOpcode(s.children[2], s.children[1]); loop != Op::Error) Emit(loop);
             Statement(s.children[2]);
-            EmitJump(Op::Jump, top);
+            Place(test);
+            Condition(s.children[1], top, ErrorText::ExpressionExpected, true);
             Place(end);
             break;
         }
@@ -309,10 +423,59 @@ private:
         }
     }
 
-    // Evaluates a condition and jumps to otherwise when it is false.
-    void Condition(std::int32_t cond, Label& otherwise, ErrorText message) {
+    // LoopLt (...) for a `for` whose step is `local += constant` (or another compound
+    // assignment) and whose condition compares the same local with a constant; Error otherwise.
+    Op LoopOpcode(std::int32_t step, std::int32_t cond) const {
+        const Node& s = N(step);
+        const Node& c = N(cond);
+        BinaryOp op = BinaryOp::Add;
+        if (s.kind != node::Assign || AssignKind(s.op) == AssignOp::Set || !IsLocal(N(s.children[0])) ||
+            N(s.children[1]).kind != node::Constant || c.kind != node::Binary || !MapBinaryOperator(c.op, op) ||
+            op < BinaryOp::Lt || !IsLocal(N(c.children[0])) || N(c.children[0]).op != N(s.children[0]).op ||
+            N(c.children[1]).kind != node::Constant) {
+            return Op::Error;
+        }
+        static constexpr Op kLoops[] = {Op::LoopLt, Op::LoopLe, Op::LoopEq, Op::LoopNe, Op::LoopGe, Op::LoopGt};
+        return kLoops[static_cast<std::size_t>(op) - static_cast<std::size_t>(BinaryOp::Lt)];
+    }
+
+    // Evaluates a condition and jumps to target when it is false (or, with whenTrue, when it is
+    // true). A comparison jumps by itself.
+    void Condition(std::int32_t cond, Label& target, ErrorText message, bool whenTrue = false) {
+        const Node& c = N(cond);
+        const auto when = static_cast<std::uint8_t>(whenTrue ? 1 : 0);
+        BinaryOp op = BinaryOp::Add;
+        if (c.kind == node::Binary && MapBinaryOperator(c.op, op) && op >= BinaryOp::Lt) {
+            static constexpr Op kJumps[] = {Op::JumpLt, Op::JumpLe, Op::JumpEq,
+                                            Op::JumpNe, Op::JumpGe, Op::JumpGt};
+            static constexpr Op kJumpsWithConstant[] = {Op::JumpLtK, Op::JumpLeK, Op::JumpEqK,
+                                                        Op::JumpNeK, Op::JumpGeK, Op::JumpGtK};
+            static constexpr Op kLocalWithConstant[] = {Op::JumpLtLK, Op::JumpLeLK, Op::JumpEqLK,
+                                                        Op::JumpNeLK, Op::JumpGeLK, Op::JumpGtLK};
+            const auto which = static_cast<std::size_t>(op) - static_cast<std::size_t>(BinaryOp::Lt);
+            const Node& left = N(c.children[0]);
+            const std::int32_t right = c.children[1];
+            if (IsLocal(left) && N(right).kind == node::Constant) {
+                EmitJump(kLocalWithConstant[which], target, false, Constant(N(right).value), when,
+                         N(right).position);
+                Emit(Op::Operands, left.op, LocalSlot(left.op), 0, left.position);
+                return;
+            }
+            Expression(c.children[0]);
+            if (N(right).kind == node::Constant) {
+                EmitJump(kJumpsWithConstant[which], target, false, Constant(N(right).value), when,
+                         N(right).position);
+            } else {
+                Expression(right);
+                EmitJump(kJumps[which], target, false, 0, when, N(right).position);
+                Pop(1);
+            }
+            Pop(1);
+            return;
+        }
         Expression(cond);
-        EmitJump(Op::JumpIfFalse, otherwise, false, 0, static_cast<std::uint8_t>(message), N(cond).position);
+        EmitJump(whenTrue ? Op::JumpIfTrue : Op::JumpIfFalse, target, false, 0, static_cast<std::uint8_t>(message),
+                 N(cond).position);
         Pop(1);
     }
 
@@ -333,25 +496,46 @@ private:
     void Assignment(const Node& s) {
         const Node& target = N(s.children[0]);
         const std::int32_t value = s.children[1];
+        const Node& v = N(value);
         const auto kind = static_cast<std::uint8_t>(AssignKind(s.op));
-        if (target.kind == node::FixedVariable && kind == static_cast<std::uint8_t>(AssignOp::Set)) {
-            Expression(value);
-            Emit(Op::SetVar, target.op, target.instance, 0, target.position);
-            Pop(1);
+        if (target.kind == node::FixedVariable) {
+            // A plain variable has nothing to resolve before the value.
+            const bool local = IsLocal(target);
+            const bool bare = IsUserVariable(target.op) && target.instance == kNoSpecifier;
+            // The specifier, or for a local its slot.
+            const std::int32_t where = local ? LocalSlot(target.op) : target.instance;
+            if (kind == static_cast<std::uint8_t>(AssignOp::Set)) {
+                Expression(value);
+                const Op op = local ? Op::SetLocal : bare ? Op::SetBare : Op::SetVar;
+                Emit(op, target.op, bare ? 0 : where, 0, target.position);
+                Pop(1);
+            } else if (v.kind == node::Constant) {
+                Emit(local ? Op::ModifyLocalK : Op::ModifyVarK, target.op, where, kind, target.position);
+                Emit(Op::Operands, Constant(v.value), 0, 0, v.position);
+            } else {
+                Expression(value);
+                Emit(local ? Op::ModifyLocal : Op::ModifyVar, target.op, where, kind, target.position);
+                Emit(Op::Operands, 0, 0, 0, v.position);
+                Pop(1);
+            }
             return;
         }
         // The target is resolved (its errors reported) before the value is evaluated.
-        if (target.kind == node::FixedVariable) {
-            Emit(Op::PushTarget, 0, target.instance, 0, target.position);
-            Push(2);
-        } else {
-            const auto indexes = static_cast<std::uint8_t>(Reference(s.children[0]));
-            Emit(Op::ResolveTarget, 0, 0, indexes, target.position);
-            Pop(indexes);
-            Push(1);
+        std::int32_t spec = 0;
+        if (ConstantSpecifier(target, spec)) {
+            const int indexes = Indexes(target);
+            Expression(value);
+            Emit(Op::SetElement, target.op, spec, static_cast<std::uint8_t>(kind + 8 * indexes), target.position);
+            Emit(Op::Operands, 0, 0, 0, v.position);
+            Pop(indexes + 1);
+            return;
         }
+        const auto indexes = static_cast<std::uint8_t>(Reference(s.children[0]));
+        Emit(Op::ResolveTarget, 0, 0, indexes, target.position);
+        Pop(indexes);
+        Push(1);
         Expression(value);
-        Emit(Op::SetTarget, target.op, N(value).position, kind, target.position);
+        Emit(Op::SetTarget, target.op, v.position, kind, target.position);
         Pop(3);
     }
 
@@ -418,6 +602,7 @@ private:
     const Tree& m_tree;
     CodeProgram& m_out;
     std::vector<LoopContext> m_loops;
+    std::unordered_map<std::int32_t, std::int32_t> m_localSlots;
     std::int32_t m_depth = 0;
     std::int32_t m_loopDepth = 0;
 };

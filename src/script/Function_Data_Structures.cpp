@@ -262,16 +262,13 @@ void ds_map_replace(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, cons
                     Value&) {
     CDS_Map* ds = Get<CDS_Map>(engine, args);
     if (!ds) return;
-    if (auto at = ds->FindFirst(args.arg(1), Precision())) ds->values[*at] = args.arg(2);
+    if (auto at = ds->FindFirst(args.arg(1), Precision())) ds->ValueAt(*at) = args.arg(2);
 }
 
 void ds_map_delete(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
     CDS_Map* ds = Get<CDS_Map>(engine, args);
     if (!ds) return;
-    if (auto at = ds->FindFirst(args.arg(1), Precision())) {
-        ds->keys.erase(ds->keys.begin() + static_cast<std::ptrdiff_t>(*at));
-        ds->values.erase(ds->values.begin() + static_cast<std::ptrdiff_t>(*at));
-    }
+    if (auto at = ds->FindFirst(args.arg(1), Precision())) ds->Erase(*at);
 }
 
 void ds_map_exists(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
@@ -284,7 +281,7 @@ void ds_map_find_value(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, c
                        Value& result) {
     const CDS_Map* ds = Get<CDS_Map>(engine, args);
     if (!ds) return;
-    if (auto at = ds->FindFirst(args.arg(1), Precision())) result = ds->values[*at];
+    if (auto at = ds->FindFirst(args.arg(1), Precision())) result = ds->ValueAt(*at);
 }
 
 // The largest key less than the given one.
@@ -293,7 +290,7 @@ void ds_map_find_previous(ScriptEngine& engine, ScriptInstance&, ScriptInstance&
     const CDS_Map* ds = Get<CDS_Map>(engine, args);
     if (!ds) return;
     const std::size_t less = ds->CountLess(args.arg(1), Precision());
-    if (less > 0) result = ds->keys[less - 1];
+    if (less > 0) result = ds->Key(less - 1);
 }
 
 // The smallest key greater than the given one.
@@ -302,19 +299,19 @@ void ds_map_find_next(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, co
     const CDS_Map* ds = Get<CDS_Map>(engine, args);
     if (!ds) return;
     const std::size_t notGreater = ds->CountLessOrEqual(args.arg(1), Precision());
-    if (notGreater < ds->keys.size()) result = ds->keys[notGreater];
+    if (notGreater < ds->Size()) result = ds->Key(notGreater);
 }
 
 void ds_map_find_first(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
                        Value& result) {
     const CDS_Map* ds = Get<CDS_Map>(engine, args);
-    if (ds && !ds->keys.empty()) result = ds->keys.front();
+    if (ds && ds->Size() > 0) result = ds->Key(0);
 }
 
 void ds_map_find_last(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
                       Value& result) {
     const CDS_Map* ds = Get<CDS_Map>(engine, args);
-    if (ds && !ds->keys.empty()) result = ds->keys.back();
+    if (ds && ds->Size() > 0) result = ds->Key(ds->Size() - 1);
 }
 
 // ---- priority queue -----------------------------------------------------------------------------

@@ -21,9 +21,9 @@ public:
 
     // False for built-in indexes and for names never declared.
     bool IsDeclaredGlobal(std::int32_t index) const {
-        const std::int64_t i = std::int64_t{index} - kFirstDeclarable;
-        return i >= 0 && i < static_cast<std::int64_t>(m_declared.size()) &&
-               m_declared[static_cast<std::size_t>(i)];
+        // Unsigned, an index below the first declarable one is beyond every flag.
+        const std::size_t i = static_cast<std::uint32_t>(index) - static_cast<std::uint32_t>(kFirstDeclarable);
+        return i < m_declared.size() && m_declared[i] != 0;
     }
     // Executing `globalvar`: flags the name and creates the variable (real 0) when absent.
     // Built-in indexes are ignored.
@@ -37,7 +37,7 @@ private:
     static constexpr std::int32_t kFirstDeclarable = 100000;
 
     CVariableList m_list;
-    std::vector<bool> m_declared;
+    std::vector<std::uint8_t> m_declared; // a byte per flag: read on every plain variable access
 };
 
 } // namespace velto

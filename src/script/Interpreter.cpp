@@ -8,6 +8,8 @@
 #include "script/ScriptMessages.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 namespace velto {
 
@@ -30,6 +32,9 @@ struct ScriptEngine::LoopSlot {
 // chunks that are kept for reuse.
 template <class T> class ScriptEngine::FrameStack {
 public:
+    // Chunks hold at least chunkSize elements.
+    explicit FrameStack(std::size_t chunkSize = 4096) : m_chunkSize(chunkSize) {}
+
     struct Mark {
         std::size_t chunk;
         std::size_t used;
@@ -39,25 +44,20 @@ public:
 
     // n contiguous elements (left as the last user left them).
     T* Acquire(std::size_t n) {
-        if (n == 0) return nullptr;
-        if (m_chunks.empty()) m_chunks.push_back(NewChunk(n));
-        if (m_chunks[m_chunk].size - m_used < n) {
-            // Chunks above the current one are unused, so one that is too small is replaced.
-            ++m_chunk;
-            m_used = 0;
-            if (m_chunk == m_chunks.size()) {
-                m_chunks.push_back(NewChunk(n));
-            } else if (m_chunks[m_chunk].size < n) {
-                m_chunks[m_chunk] = NewChunk(n);
-            }
+        if (n <= m_size - m_used) {
+            T* p = m_base + m_used;
+            m_used += n;
+            return p;
         }
-        T* p = m_chunks[m_chunk].data.get() + m_used;
-        m_used += n;
-        return p;
+        return AcquireInNextChunk(n);
     }
 
     void Release(Mark mark) {
-        m_chunk = mark.chunk;
+        if (mark.chunk != m_chunk) {
+            m_chunk = mark.chunk;
+            m_base = m_chunks[m_chunk].data.get();
+            m_size = m_chunks[m_chunk].size;
+        }
         m_used = mark.used;
     }
 
@@ -66,26 +66,54 @@ private:
         std::unique_ptr<T[]> data;
         std::size_t size;
     };
-    static Chunk NewChunk(std::size_t n) {
-        const std::size_t size = std::max<std::size_t>(n, 4096);
-        return Chunk{std::make_unique<T[]>(size), size};
+
+    [[gnu::noinline]] T* AcquireInNextChunk(std::size_t n) {
+        // Chunks above the current one are unused, so one that is too small is replaced. The
+        // first chunk is made on first use.
+        if (!m_chunks.empty()) ++m_chunk;
+        const std::size_t size = std::max(n, m_chunkSize);
+        if (m_chunk == m_chunks.size()) {
+            m_chunks.push_back(Chunk{std::make_unique<T[]>(size), size});
+        } else if (m_chunks[m_chunk].size < n) {
+            m_chunks[m_chunk] = Chunk{std::make_unique<T[]>(size), size};
+        }
+        m_base = m_chunks[m_chunk].data.get();
+        m_size = m_chunks[m_chunk].size;
+        m_used = n;
+        return m_base;
     }
 
+    std::size_t m_chunkSize;
     std::vector<Chunk> m_chunks;
     std::size_t m_chunk = 0;
     std::size_t m_used = 0;
+    // The current chunk's storage and size (none before the first use).
+    T* m_base = nullptr;
+    std::size_t m_size = 0;
 };
 
 ScriptEngine::ScriptEngine()
     : world(&m_noInstances), host(&m_noHost), m_values(std::make_unique<FrameStack<Value>>()),
-      m_loops(std::make_unique<FrameStack<LoopSlot>>()) {
+      m_loops(std::make_unique<FrameStack<LoopSlot>>()), m_localSlots(std::make_unique<FrameStack<Value*>>()),
+      m_activations(std::make_unique<FrameStack<Activation>>(64)) {
     RegisterLanguageConstants(constants);
     RegisterBuiltinVariables(ArgumentVariableRows());
+    m_firstArgumentVariable = variables.FindBuiltin("argument0").value_or(kFirstUserVariable);
 }
 
 ScriptEngine::~ScriptEngine() = default;
 
 // ---- entry points -------------------------------------------------------------------------------
+
+namespace {
+
+// The stack check out of line: taking the frame address in the dispatch loop itself would cost
+// the loop a register for the frame pointer.
+[[gnu::noinline]] bool StackLow(const StackGuard& stack) {
+    return stack.Low();
+}
+
+} // namespace
 
 bool ScriptEngine::Execute(const CCode& code, ScriptInstance* self, ScriptInstance* other, Value& result) {
     errors.ClearRecorded();
@@ -125,7 +153,7 @@ bool ScriptEngine::ExecuteOrMark(const CCode& code, ScriptInstance* self, Script
 }
 
 bool ScriptEngine::EnterExecution(const CCode& code, std::int32_t position) {
-    if (m_depth >= kMaxExecutionDepth || m_stack.Low()) {
+    if (m_depth >= kMaxExecutionDepth || StackLow(m_stack)) {
         // The game ends; the record makes every enclosing execution unwind as failed.
         errors.ReportRuntimeError(msg::kTooManyNestedCalls, true);
         errors.Record(code, position, msg::kTooManyNestedCalls);
@@ -135,22 +163,80 @@ bool ScriptEngine::EnterExecution(const CCode& code, std::int32_t position) {
     return true;
 }
 
+// The caller's argument variables are kept while a script runs. Only the slots that are not the
+// real 0 are saved and restored, and only slots below m_argumentsInUse are searched for them:
+// the slots from there on are checked to be 0 (one quick pass), so a slot written there by
+// any other means is still found.
+class ScriptEngine::ArgumentSave {
+public:
+    // Saves the caller's slots and puts args (the rest real 0) in their place.
+    [[gnu::always_inline]] void Save(ScriptEngine& engine, std::span<const Value> args) {
+        m_mark = engine.m_values->GetMark();
+        m_saved = engine.m_values->Acquire(kMaxCallArguments);
+        m_inUse = InUse(engine);
+        m_kept = 0;
+        std::array<Value, kMaxCallArguments>& slots = engine.arguments;
+        for (std::size_t i = 0; i < m_inUse; ++i) {
+            if (!slots[i].IsRealZero()) {
+                m_saved[i] = std::move(slots[i]);
+                slots[i].SetReal(0.0);
+                m_kept |= 1u << i;
+            }
+        }
+        for (std::size_t i = 0; i < args.size(); ++i) slots[i] = args[i];
+        engine.m_argumentsInUse = args.size();
+    }
+    // Puts the caller's slots back; what the callee left in the others is released.
+    [[gnu::always_inline]] void Restore(ScriptEngine& engine) {
+        std::array<Value, kMaxCallArguments>& slots = engine.arguments;
+        const std::size_t end = std::max(InUse(engine), m_inUse);
+        for (std::size_t i = 0; i < end; ++i) {
+            if (m_kept & (1u << i)) {
+                slots[i] = std::move(m_saved[i]);
+            } else if (!slots[i].IsRealZero()) {
+                slots[i].SetReal(0.0);
+            }
+        }
+        engine.m_argumentsInUse = m_inUse;
+        engine.m_values->Release(m_mark);
+    }
+
+private:
+    // The number of leading slots that may hold something else than the real 0.
+    static std::size_t InUse(const ScriptEngine& engine) {
+        const std::size_t n = engine.m_argumentsInUse;
+        bool zero = true;
+#pragma GCC unroll 16
+        for (std::size_t i = 0; i < kMaxCallArguments; ++i) zero &= i < n || engine.arguments[i].IsRealZero();
+        return zero ? n : kMaxCallArguments;
+    }
+
+    FrameStack<Value>::Mark m_mark{};
+    Value* m_saved = nullptr;
+    std::size_t m_inUse = 0;  // of the caller
+    std::uint32_t m_kept = 0; // bit i: slot i was saved
+};
+
 bool ScriptEngine::CallScript(std::int32_t number, ScriptInstance& self, ScriptInstance& other, Value& result,
                               std::span<const Value> args) {
     const CCode* code = ScriptCode(number);
     if (!code) return false;
-    std::array<Value, kMaxCallArguments> saved = std::move(arguments);
-    for (std::size_t i = 0; i < arguments.size(); ++i) arguments[i] = i < args.size() ? args[i] : Value();
+    ArgumentSave saved;
+    saved.Save(*this, args);
     result = Value();
     const bool ok = ExecuteOrMark(*code, &self, &other, result);
+    if (!ok) NameFailedScript(number);
+    saved.Restore(*this);
+    return ok;
+}
+
+void ScriptEngine::NameFailedScript(std::int32_t number) {
     // Each failed level puts its script's name in front, so nested failures stack. Once the
     // game is ending nothing is shown any more, so the (possibly very deep) stacking is skipped.
-    if (!ok && !errors.Aborting()) {
+    if (!errors.Aborting()) {
         errors.SetRecordedMessage(std::string(msg::kInScript) + ScriptName(number) + ":\r" +
                                   errors.RecordedMessage());
     }
-    arguments = std::move(saved);
-    return ok;
 }
 
 // ---- variables ----------------------------------------------------------------------------------
@@ -279,6 +365,100 @@ bool ScriptEngine::WriteVariable(ScriptInstance& self, ScriptInstance& other,
 
 // ---- the dispatch loop --------------------------------------------------------------------------
 
+// The small helpers of the dispatch loop are always inlined: the loop is too large for the
+// compiler to do so on its own, and a call costs more than they do.
+#define VELTO_INLINE __attribute__((always_inline))
+
+// What one running execution keeps besides its value stack: the instances, the `var` locals
+// (created by the first write) and the error that ends it.
+//
+// The local slots hold, per local named in the code, its plain value in the locals list once
+// found there, else null. The entries of the list move only when a new variable makes it
+// grow, and only the general assignment adds variables, so that is where they are forgotten.
+struct ScriptEngine::Frame {
+    ScriptInstance* self;
+    ScriptInstance* other;
+    std::unique_ptr<CVariableList> locals;
+    Value** localSlots;
+    std::size_t localSlotCount;
+    std::string_view error; // may view errorText
+    std::int32_t errorPosition = 0;
+    std::string errorText;
+
+    bool Fail(std::int32_t position, std::string_view message) {
+        errorPosition = position;
+        error = message;
+        return false;
+    }
+};
+
+// One running code: the code Run was given, or a script called from running code. A called
+// script runs in the same dispatch loop as its caller (not through a nested Run), so calls cost
+// no native stack and little setup. Activations are reused, so their members keep storage.
+struct ScriptEngine::Activation {
+    Frame f;
+    const CCode* code = nullptr;
+    Value* stack = nullptr;
+    std::size_t stackSize = 0;
+    LoopSlot* loops = nullptr;
+    Value* result = nullptr; // where `return` and call statements put the result
+    FrameStack<Activation>::Mark activationMark{};
+    FrameStack<Value>::Mark valueMark{};
+    FrameStack<LoopSlot>::Mark loopMark{};
+    FrameStack<Value*>::Mark localSlotMark{};
+    std::size_t withMark = 0;
+    int depthMark = 0;
+    // A called script: its number (-1 for the code Run was given), its result, the caller's
+    // argument variables, and the caller with the places it goes on from.
+    std::int32_t script = -1;
+    Value callResult;
+    ArgumentSave arguments;
+    Activation* caller = nullptr;
+    const Instruction* returnIp = nullptr;
+    Value* returnSp = nullptr;
+};
+
+ScriptEngine::Activation* ScriptEngine::NewActivation() {
+    const auto mark = m_activations->GetMark();
+    Activation* a = m_activations->Acquire(1);
+    a->activationMark = mark;
+    return a;
+}
+
+void ScriptEngine::BeginActivation(Activation* a, const CCode& code, ScriptInstance& self, ScriptInstance& other) {
+    const CodeProgram& program = code.Program();
+    a->code = &code;
+    a->valueMark = m_values->GetMark();
+    a->loopMark = m_loops->GetMark();
+    a->localSlotMark = m_localSlots->GetMark();
+    a->stackSize = static_cast<std::size_t>(program.maxStack);
+    a->stack = m_values->Acquire(a->stackSize);
+    a->loops = m_loops->Acquire(static_cast<std::size_t>(program.loopSlots));
+    a->withMark = m_withInstances.size();
+    a->depthMark = m_depth;
+    Frame& f = a->f;
+    f.self = &self;
+    f.other = &other;
+    f.locals.reset();
+    f.localSlotCount = static_cast<std::size_t>(program.localSlots);
+    f.localSlots = m_localSlots->Acquire(f.localSlotCount);
+    std::fill_n(f.localSlots, f.localSlotCount, nullptr);
+    f.error = {};
+    f.errorPosition = 0;
+    a->script = -1;
+}
+
+void ScriptEngine::EndActivation(Activation* a) {
+    // Strings left in the frame are released now rather than when the slots are reused.
+    for (std::size_t i = 0; i < a->stackSize; ++i) a->stack[i].SetReal(0.0);
+    m_values->Release(a->valueMark);
+    m_loops->Release(a->loopMark);
+    m_localSlots->Release(a->localSlotMark);
+    m_withInstances.resize(a->withMark);
+    m_depth = a->depthMark;
+    a->f.locals.reset();
+}
+
 namespace {
 
 // The combined array index of 0 to 2 checked indexes.
@@ -292,50 +472,153 @@ std::int32_t CombinedIndex(const Value* indexes, int count) {
 constexpr BinaryOp kAssignOperators[] = {BinaryOp::Add, BinaryOp::Add,   BinaryOp::Sub,    BinaryOp::Mul,
                                          BinaryOp::Div, BinaryOp::BitOr, BinaryOp::BitAnd, BinaryOp::BitXor};
 
+// Checks an array index and makes it the whole number it rounds to; an error message when it is
+// no real or outside 0 .. 31999.
+VELTO_INLINE inline std::string_view CheckIndex(Value& x) {
+    if (x.IsString()) return msg::kWrongArrayIndexType;
+    // OPTIMIZATION: an index that is already a whole number in range stays as it is.
+    if (const double d = x.RealPart(); d >= 0.0 && d < kArraySide && d == static_cast<std::int32_t>(d)) return {};
+    std::int64_t i;
+    // A real without an integer fails the check on the side it lies (NaN counts as too large).
+    if (!RoundToInt64(x.RealPart(), i)) return x.RealPart() < 0 ? msg::kNegativeArrayIndex : msg::kArrayIndexTooLarge;
+    if (i < 0) return msg::kNegativeArrayIndex;
+    if (i >= kArraySide) return msg::kArrayIndexTooLarge;
+    x.SetReal(static_cast<double>(i));
+    return {};
+}
+
+// Combines the current value of a variable with the assigned value in place; an operator error
+// leaves it as it was.
+VELTO_INLINE inline std::string_view Combine(AssignOp kind, Value& current, const Value& value) {
+    if (current.IsReal() && value.IsReal()) {
+        const double x = current.RealPart(), y = value.RealPart();
+        switch (kind) {
+        case AssignOp::Add:
+            current.SetReal(x + y);
+            return {};
+        case AssignOp::Sub:
+            current.SetReal(x - y);
+            return {};
+        case AssignOp::Mul:
+            current.SetReal(x * y);
+            return {};
+        default:
+            break;
+        }
+    }
+    return ApplyBinary(kAssignOperators[static_cast<std::size_t>(kind)], current, value, current);
+}
+
 } // namespace
 
-bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptInstance& otherAtStart,
-                       Value& result) {
-    const CodeProgram& program = code.Program();
-    const Instruction* const instructions = program.code.data();
-    const Value* const pool = program.constants.data();
+bool ScriptEngine::ReadOrFail(Frame& f, std::int32_t spec, std::int32_t var, std::int32_t combined,
+                              std::int32_t position, Value& out) {
+    if (ReadVariable(*f.self, *f.other, f.locals.get(), spec, var, combined, out)) return true;
+    if (!settings.treatUninitializedAsZero) {
+        f.errorText = UnknownVariableMessage(var, combined);
+        return f.Fail(position, f.errorText);
+    }
+    out.SetReal(0.0);
+    return true;
+}
 
-    const auto valueMark = m_values->GetMark();
-    const auto loopMark = m_loops->GetMark();
-    const auto stackSize = static_cast<std::size_t>(program.maxStack);
-    Value* const stack = m_values->Acquire(stackSize);
-    LoopSlot* const loops = m_loops->Acquire(static_cast<std::size_t>(program.loopSlots));
-    const std::size_t withMark = m_withInstances.size();
-    const int depthMark = m_depth;
+bool ScriptEngine::Assign(Frame& f, std::int32_t spec, std::int32_t var, std::int32_t combined, AssignOp kind,
+                          Value& value, std::int32_t targetPosition, std::int32_t valuePosition) {
+    if (kind != AssignOp::Set) {
+        // The current value is read after the right side was evaluated; an operator error
+        // leaves the variable as it was.
+        Value current;
+        if (!ReadOrFail(f, spec, var, combined, targetPosition, current)) return false;
+        const std::string_view error =
+            ApplyBinary(kAssignOperators[static_cast<std::size_t>(kind)], current, value, value);
+        if (!error.empty()) return f.Fail(valuePosition, error);
+    }
+    const CVariableList::Entry* entries = f.locals ? f.locals->Entries().data() : nullptr;
+    const bool written = WriteVariable(*f.self, *f.other, f.locals, spec, var, combined, value);
+    if (f.locals && f.locals->Entries().data() != entries) std::fill_n(f.localSlots, f.localSlotCount, nullptr);
+    return written || f.Fail(targetPosition, msg::kCannotAssign);
+}
 
-    ScriptInstance* self = &selfAtStart;
-    ScriptInstance* other = &otherAtStart;
-    std::unique_ptr<CVariableList> locals;
-    Value* sp = stack;
-    std::size_t pc = 0;
+bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& other, Value& result) {
+    Activation* act = NewActivation();
+    BeginActivation(act, code, self, other);
+    act->result = &result;
+
+    // The running activation's state, kept at hand.
+    Frame* fr;
+    const Instruction* instructions;
+    const Value* pool;
+    Value** localSlots;
+    LoopSlot* loops;
+    auto enter = [&](Activation* a) VELTO_INLINE {
+        act = a;
+        fr = &a->f;
+        instructions = a->code->Program().code.data();
+        pool = a->code->Program().constants.data();
+        localSlots = a->f.localSlots;
+        loops = a->loops;
+    };
+    enter(act);
+    Value* sp = act->stack;
+    const Instruction* ip = instructions;
     bool ok = true;
-    std::string_view error;
-    std::int32_t errorPosition = 0;
-    std::string errorText;
 
     // OPTIMIZATION: the list that holds a user variable when the specifier names exactly one
     // list (the common case); null sends the access through the general rules.
-    auto directList = [&](std::int32_t spec, std::int32_t var) -> CVariableList* {
+    auto directList = [&](std::int32_t spec, std::int32_t var) VELTO_INLINE -> CVariableList* {
         if (VariableTable::IsBuiltinIndex(var)) return nullptr;
+        // The two common specifiers first.
+        if (spec == kNoSpecifier) return globals.IsDeclaredGlobal(var) ? &globals.Variables() : &fr->self->localVariables;
+        if (spec == kLocal) return fr->locals.get();
         switch (spec) {
-        case kNoSpecifier:
-            return globals.IsDeclaredGlobal(var) ? &globals.Variables() : &self->localVariables;
         case kSelf:
-            return &self->localVariables;
+            return &fr->self->localVariables;
         case kOther:
-            return &other->localVariables;
+            return &fr->other->localVariables;
         case kGlobal:
             return &globals.Variables();
-        case kLocal:
-            return locals.get();
         default:
             return nullptr;
         }
+    };
+
+    // Reads a variable or element onto out; false with the error set.
+    auto read = [&](std::int32_t spec, std::int32_t var, std::int32_t combined, std::int32_t position,
+                    Value& out) VELTO_INLINE -> bool {
+        if (const CVariableList* list = directList(spec, var)) {
+            if (const Value* v = list->Find(var, combined)) {
+                out = *v;
+                return true;
+            }
+        }
+        return ReadOrFail(*fr, spec, var, combined, position, out);
+    };
+
+    // Assigns value (which may be consumed) to a variable or element; false with the error set.
+    // An existing variable of a plain list changes in place.
+    auto assign = [&](std::int32_t spec, std::int32_t var, std::int32_t combined, AssignOp kind, Value& value,
+                      std::int32_t targetPosition, std::int32_t valuePosition) VELTO_INLINE -> bool {
+        if (CVariableList* list = directList(spec, var)) {
+            if (Value* current = list->Find(var, combined)) {
+                if (kind == AssignOp::Set) {
+                    *current = std::move(value);
+                    return true;
+                }
+                const std::string_view e = Combine(kind, *current, value);
+                return e.empty() || fr->Fail(valuePosition, e);
+            }
+        }
+        return Assign(*fr, spec, var, combined, kind, value, targetPosition, valuePosition);
+    };
+
+    // The plain value of a local: through its slot (filled on first use), else read by the
+    // general rules into scratch. Null with the error set when the read fails.
+    Value scratch;
+    auto local = [&](std::int32_t var, std::int32_t slot, std::int32_t position) VELTO_INLINE -> const Value* {
+        Value*& p = localSlots[slot];
+        if (!p && fr->locals) p = fr->locals->Find(var, 0);
+        if (p) return p;
+        return ReadOrFail(*fr, kLocal, var, 0, position, scratch) ? &scratch : nullptr;
     };
 
     auto nextWithInstance = [this](LoopSlot& l) -> ScriptInstance* {
@@ -348,72 +631,146 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
 
 #define VELTO_FAIL(position, message)                                                                        \
     do {                                                                                                     \
-        errorPosition = (position);                                                                          \
-        error = (message);                                                                                   \
+        fr->Fail((position), (message));                                                                       \
         goto fail;                                                                                           \
     } while (0)
 
-// Both operands real: the result comes from the expression on x and y; otherwise the general
-// operator decides (strings, errors).
-#define VELTO_REAL_BINARY(name, expr)                                                                        \
-    case Op::name: {                                                                                         \
-        Value& a = sp[-2];                                                                                   \
-        const Value& b = sp[-1];                                                                             \
-        if (a.IsReal() && b.IsReal()) {                                                                      \
+// Both operands real (and the condition met): the result comes from the expression on l
+// and r; otherwise the general operator decides (strings, errors). The K forms take the right
+// operand from the constants, the L forms from a local (fetched by the prologue).
+#define VELTO_REAL_OPERATOR(label, name, prologue, left, right, pops, condition, expr)                       \
+    case Op::label: {                                                                                        \
+        prologue Value& a = left;                                                                            \
+        const Value& b = right;                                                                              \
+        if (a.IsReal() && b.IsReal() && (condition)) {                                                       \
             const double l = a.RealPart(), r = b.RealPart();                                                 \
             a.SetReal(expr);                                                                                 \
-        } else if (error = ApplyBinary(BinaryOp::name, a, b, a); !error.empty()) {                           \
-            VELTO_FAIL(in.pos, error);                                                                       \
+        } else if (const std::string_view e = ApplyBinary(BinaryOp::name, a, b, a); !e.empty()) {                           \
+            VELTO_FAIL(in.pos, e);                                                                       \
         }                                                                                                    \
-        --sp;                                                                                                \
+        sp -= (pops);                                                                                        \
         break;                                                                                               \
     }
+// The local var in slot as `operand`; a failed read ends the execution.
+#define VELTO_LOCAL_OPERAND(var, slot, position)                                                             \
+    const Value* operand = local(var, slot, position);                                                       \
+    if (!operand) goto fail;
+#define VELTO_REAL_BINARY(name, condition, expr)                                                             \
+    VELTO_REAL_OPERATOR(name, name, , sp[-2], sp[-1], 1, condition, expr)                                    \
+    VELTO_REAL_OPERATOR(name##K, name, , sp[-1], pool[in.a], 0, condition, expr)
+#define VELTO_ARITHMETIC(name, condition, expr)                                                              \
+    VELTO_REAL_BINARY(name, condition, expr)                                                                 \
+    VELTO_REAL_OPERATOR(name##L, name, VELTO_LOCAL_OPERAND(in.a, in.b, in.pos), sp[-1], *operand, 0, condition, \
+                        expr)
 #define VELTO_BINARY(name)                                                                                   \
     case Op::name:                                                                                           \
-        if (error = ApplyBinary(BinaryOp::name, sp[-2], sp[-1], sp[-2]); !error.empty())                     \
-            VELTO_FAIL(in.pos, error);                                                                       \
+        if (const std::string_view e = ApplyBinary(BinaryOp::name, sp[-2], sp[-1], sp[-2]); !e.empty())                     \
+            VELTO_FAIL(in.pos, e);                                                                       \
         --sp;                                                                                                \
         break;
 #define VELTO_UNARY(name, op)                                                                                \
     case Op::name:                                                                                           \
-        if (error = ApplyUnary(op, sp[-1], sp[-1]); !error.empty()) VELTO_FAIL(in.pos, error);               \
+        if (const std::string_view e = ApplyUnary(op, sp[-1], sp[-1]); !e.empty()) VELTO_FAIL(in.pos, e);               \
         break;
+// A comparison that decides a condition: jump to a when whether it holds is c.
+#define VELTO_COMPARE_JUMP_FORM(label, name, prologue, left, right, pops, expr)                              \
+    case Op::label: {                                                                                        \
+        prologue const Value& a = left;                                                                      \
+        const Value& b = right;                                                                              \
+        bool holds;                                                                                          \
+        if (a.IsReal() && b.IsReal()) {                                                                      \
+            const double d = a.RealPart() - b.RealPart();                                                    \
+            holds = (expr);                                                                                  \
+        } else {                                                                                             \
+            Value out;                                                                                       \
+            if (const std::string_view e = ApplyBinary(BinaryOp::name, a, b, out); !e.empty()) VELTO_FAIL(in.pos, e);   \
+            holds = out.IsTrue();                                                                            \
+        }                                                                                                    \
+        sp -= (pops);                                                                                        \
+        if (holds == (in.c != 0)) ip = instructions + in.a;                                                  \
+        break;                                                                                               \
+    }
+// The LK forms compare the local of the Operands instruction that follows with a constant.
+#define VELTO_COMPARE_JUMP(name, expr)                                                                       \
+    VELTO_COMPARE_JUMP_FORM(Jump##name, name, , sp[-2], sp[-1], 2, expr)                                     \
+    VELTO_COMPARE_JUMP_FORM(Jump##name##K, name, , sp[-1], pool[in.b], 1, expr)                              \
+    VELTO_COMPARE_JUMP_FORM(Jump##name##LK, name, const Instruction& more = *ip++;                           \
+                            VELTO_LOCAL_OPERAND(more.a, more.b, more.pos), *operand, pool[in.b], 0, expr)   \
+    /* ip[0] is the ModifyLocalK, ip[1] its Operands, ip[2] the JumpLK, ip[3] its Operands */                \
+    case Op::Loop##name: {                                                                                   \
+        Value* v = localSlots[ip[0].b];                                                                      \
+        const Value& step = pool[ip[1].a];                                                                   \
+        const Value& bound = pool[ip[2].b];                                                                  \
+        const auto kind = static_cast<AssignOp>(ip[0].c);                                                    \
+        if (v && v->IsReal() && step.IsReal() && bound.IsReal() &&                                           \
+            (kind == AssignOp::Add || kind == AssignOp::Sub)) {                                              \
+            const double x =                                                                                 \
+                kind == AssignOp::Add ? v->RealPart() + step.RealPart() : v->RealPart() - step.RealPart();   \
+            v->SetReal(x);                                                                                   \
+            const double d = x - bound.RealPart();                                                           \
+            ip = (expr) == (ip[2].c != 0) ? instructions + ip[2].a : ip + 4;                                 \
+        }                                                                                                    \
+        break;                                                                                               \
+    }
 
+dispatch:
     for (;;) {
-        const Instruction& in = instructions[pc++];
+        const Instruction& in = *ip++;
         switch (in.op) {
         case Op::PushConst:
             *sp++ = pool[in.a];
             break;
 
         case Op::GetVar:
-            if (const CVariableList* list = directList(in.b, in.a)) {
-                if (const Value* v = list->Find(in.a, 0)) {
-                    *sp++ = *v;
+            if (in.a < kFirstUserVariable && (in.b == kNoSpecifier || in.b == kSelf)) {
+                // A built-in variable of self (never a declared global); argument0 .. argument15
+                // are read directly, as their getters would.
+                if (const auto n = static_cast<std::uint32_t>(in.a - m_firstArgumentVariable); n < kMaxCallArguments) {
+                    *sp++ = arguments[n];
+                    break;
+                }
+                if (const BuiltinVariable* builtin = variables.Builtin(in.a)) {
+                    builtin->get(*this, *fr->self, 0, *sp++);
                     break;
                 }
             }
-            if (!ReadVariable(*self, *other, locals.get(), in.b, in.a, 0, *sp)) {
-                if (!settings.treatUninitializedAsZero) {
-                    errorText = UnknownVariableMessage(in.a, 0);
-                    VELTO_FAIL(in.pos, errorText);
-                }
-                sp->SetReal(0.0);
-            }
+            if (!read(in.b, in.a, 0, in.pos, *sp)) goto fail;
+            ++sp;
+            break;
+
+        case Op::GetLocal: {
+            const Value* v = local(in.a, in.b, in.pos);
+            if (!v) goto fail;
+            *sp++ = *v;
+            break;
+        }
+
+        case Op::GetLocalIndex: {
+            const Instruction& more = *ip++;
+            const Value* v = local(in.a, in.b, more.pos);
+            if (!v) goto fail;
+            *sp++ = *v;
+            if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in.pos, e);
+            break;
+        }
+
+        case Op::GetBare:
+            if (!read(kNoSpecifier, in.a, 0, in.pos, *sp)) goto fail;
             ++sp;
             break;
 
         case Op::GetVarComputed: {
             Value* base = sp - 1 - in.c;
             const auto spec = static_cast<std::int32_t>(base[0].RealPart());
-            const std::int32_t combined = CombinedIndex(base + 1, in.c);
-            if (!ReadVariable(*self, *other, locals.get(), spec, in.a, combined, base[0])) {
-                if (!settings.treatUninitializedAsZero) {
-                    errorText = UnknownVariableMessage(in.a, combined);
-                    VELTO_FAIL(in.pos, errorText);
-                }
-                base[0].SetReal(0.0);
-            }
+            if (!read(spec, in.a, CombinedIndex(base + 1, in.c), in.pos, base[0])) goto fail;
+            sp = base + 1;
+            break;
+        }
+
+        case Op::GetElement: {
+            Value* base = sp - in.c;
+            if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in.pos, e);
+            if (!read(in.b, in.a, CombinedIndex(base, in.c), in.pos, base[0])) goto fail;
             sp = base + 1;
             break;
         }
@@ -425,38 +782,50 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             break;
         }
 
-        case Op::CheckIndex: {
-            Value& x = sp[-1];
-            if (x.IsString()) VELTO_FAIL(in.pos, msg::kWrongArrayIndexType);
-            std::int64_t i;
-            // A real without an integer fails the check on the side it lies (NaN counts as
-            // too large).
-            if (!RoundToInt64(x.RealPart(), i)) {
-                VELTO_FAIL(in.pos, x.RealPart() < 0 ? msg::kNegativeArrayIndex : msg::kArrayIndexTooLarge);
-            }
-            if (i < 0) VELTO_FAIL(in.pos, msg::kNegativeArrayIndex);
-            if (i >= kArraySide) VELTO_FAIL(in.pos, msg::kArrayIndexTooLarge);
-            x.SetReal(static_cast<double>(i));
+        case Op::CheckIndex:
+            if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in.pos, e);
             break;
-        }
 
         case Op::CallBuiltin: {
             Value* args = sp - in.c;
             Value r;
-            functions.At(in.a).handler(*this, *self, *other, FunctionArgs({args, in.c}), r);
+            functions.At(in.a).handler(*this, *fr->self, *fr->other, FunctionArgs({args, in.c}), r);
             sp = args;
             *sp++ = std::move(r);
             break;
         }
 
         case Op::CallScript:
+            // A script that will run (as Execute would let it) becomes the running activation;
+            // anything else takes the general way below.
+            if (const CCode* callee = ScriptCode(in.a); callee && callee->Compiled() &&
+                                                        callee->kind() == CCode::kProgram &&
+                                                        m_depth < kMaxExecutionDepth && !StackLow(m_stack)) {
+                Value* args = sp - in.c;
+                Activation* a = NewActivation();
+                a->arguments.Save(*this, {args, in.c});
+                errors.ClearRecorded();
+                ++m_depth;
+                BeginActivation(a, *callee, *fr->self, *fr->other);
+                a->script = in.a;
+                a->callResult = Value();
+                a->result = &a->callResult;
+                a->caller = act;
+                a->returnIp = ip;
+                a->returnSp = args;
+                enter(a);
+                sp = a->stack;
+                ip = instructions;
+                break;
+            }
+            [[fallthrough]];
         case Op::CallExtension: {
             Value* args = sp - in.c;
             Value r;
             const bool called =
                 in.op == Op::CallScript
-                    ? CallScript(in.a, *self, *other, r, {args, in.c})
-                    : host->CallExtensionFunction(in.a, *self, *other, FunctionArgs({args, in.c}), r);
+                    ? CallScript(in.a, *fr->self, *fr->other, r, {args, in.c})
+                    : host->CallExtensionFunction(in.a, *fr->self, *fr->other, FunctionArgs({args, in.c}), r);
             sp = args;
             *sp++ = std::move(r);
             if (!called) {
@@ -478,63 +847,127 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             }
             break;
 
-            VELTO_REAL_BINARY(Add, l + r)
-            VELTO_REAL_BINARY(Sub, l - r)
-            VELTO_REAL_BINARY(Mul, l * r)
-            VELTO_BINARY(Div)
-            VELTO_BINARY(IntDiv)
-            VELTO_BINARY(Mod)
-            VELTO_REAL_BINARY(And, (l >= 0.5 && r >= 0.5) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Or, (l >= 0.5 || r >= 0.5) ? 1.0 : 0.0)
+            VELTO_ARITHMETIC(Add, true, l + r)
+            VELTO_ARITHMETIC(Sub, true, l - r)
+            VELTO_ARITHMETIC(Mul, true, l * r)
+            // A divisor of 0 is an error, which the general operator reports.
+            VELTO_ARITHMETIC(Div, b.RealPart() != 0.0, l / r)
+            // Truncated toward zero in double precision, so quotients beyond 32 bits stay right.
+            VELTO_ARITHMETIC(IntDiv, b.RealPart() != 0.0, std::trunc(l / r))
+            // l - t * r with t the quotient truncated toward zero.
+            VELTO_ARITHMETIC(Mod, b.RealPart() != 0.0, l - std::trunc(l / r) * r)
+            VELTO_REAL_OPERATOR(And, And, , sp[-2], sp[-1], 1, true, (l >= 0.5 && r >= 0.5) ? 1.0 : 0.0)
+            VELTO_REAL_OPERATOR(Or, Or, , sp[-2], sp[-1], 1, true, (l >= 0.5 || r >= 0.5) ? 1.0 : 0.0)
             VELTO_BINARY(Xor)
             VELTO_BINARY(BitOr)
             VELTO_BINARY(BitAnd)
             VELTO_BINARY(BitXor)
             VELTO_BINARY(Shl)
             VELTO_BINARY(Shr)
-            VELTO_REAL_BINARY(Lt, (l - r < -kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Le, (l - r <= kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Eq, (l - r > -kCompareTolerance && l - r < kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Ne, (l - r < -kCompareTolerance || l - r > kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Ge, (l - r >= -kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Gt, (l - r > kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Lt, true, (l - r < -kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Le, true, (l - r <= kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Eq, true, (l - r > -kCompareTolerance && l - r < kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Ne, true, (l - r < -kCompareTolerance || l - r > kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Ge, true, (l - r >= -kCompareTolerance) ? 1.0 : 0.0)
+            VELTO_REAL_BINARY(Gt, true, (l - r > kCompareTolerance) ? 1.0 : 0.0)
 
         case Op::Pop:
             --sp;
             break;
 
         case Op::StoreResult:
-            result = std::move(*--sp);
+            *act->result = std::move(*--sp);
             break;
 
         case Op::Return:
-            result = std::move(*--sp);
+            *act->result = std::move(*--sp);
             goto done;
 
         case Op::Exit:
             goto done;
 
         case Op::Jump:
-            pc = static_cast<std::size_t>(in.a);
+            ip = instructions + in.a;
             break;
 
-        case Op::JumpIfFalse: {
+        case Op::JumpIfFalse:
+        case Op::JumpIfTrue: {
             const Value& x = *--sp;
             if (x.IsString()) VELTO_FAIL(in.pos, ErrorTextMessage(static_cast<ErrorText>(in.c)));
-            if (!(x.RealPart() >= 0.5)) pc = static_cast<std::size_t>(in.a);
+            if ((x.RealPart() >= 0.5) == (in.op == Op::JumpIfTrue)) ip = instructions + in.a;
             break;
         }
 
+            VELTO_COMPARE_JUMP(Lt, d < -kCompareTolerance)
+            VELTO_COMPARE_JUMP(Le, d <= kCompareTolerance)
+            VELTO_COMPARE_JUMP(Eq, d > -kCompareTolerance && d < kCompareTolerance)
+            VELTO_COMPARE_JUMP(Ne, d < -kCompareTolerance || d > kCompareTolerance)
+            VELTO_COMPARE_JUMP(Ge, d >= -kCompareTolerance)
+            VELTO_COMPARE_JUMP(Gt, d > kCompareTolerance)
+
         case Op::SetVar:
             --sp;
-            if (!WriteVariable(*self, *other, locals, in.b, in.a, 0, *sp))
-                VELTO_FAIL(in.pos, msg::kCannotAssign);
+            if (!assign(in.b, in.a, 0, AssignOp::Set, *sp, in.pos, in.pos)) goto fail;
             break;
 
-        case Op::PushTarget:
-            sp[0].SetReal(in.b);
-            sp[1].SetReal(0.0);
-            sp += 2;
+        case Op::SetLocal:
+            --sp;
+            if (Value* slot = localSlots[in.b]) {
+                *slot = std::move(*sp);
+                break;
+            }
+            if (!assign(kLocal, in.a, 0, AssignOp::Set, *sp, in.pos, in.pos)) goto fail;
+            break;
+
+        case Op::SetBare:
+            --sp;
+            if (!assign(kNoSpecifier, in.a, 0, AssignOp::Set, *sp, in.pos, in.pos)) goto fail;
+            break;
+
+        case Op::ModifyVar: {
+            const Instruction& more = *ip++;
+            --sp;
+            if (!assign(in.b, in.a, 0, static_cast<AssignOp>(in.c), *sp, in.pos, more.pos)) goto fail;
+            break;
+        }
+
+        case Op::ModifyVarK: {
+            const Instruction& more = *ip++;
+            Value value = pool[more.a];
+            if (!assign(in.b, in.a, 0, static_cast<AssignOp>(in.c), value, in.pos, more.pos)) goto fail;
+            break;
+        }
+
+        case Op::ModifyLocal:
+        case Op::ModifyLocalK: {
+            const Instruction& more = *ip++;
+            const Value& value = in.op == Op::ModifyLocal ? *--sp : pool[more.a];
+            Value*& slot = localSlots[in.b];
+            if (!slot && fr->locals) slot = fr->locals->Find(in.a, 0);
+            if (slot) {
+                if (const std::string_view e = Combine(static_cast<AssignOp>(in.c), *slot, value); !e.empty()) {
+                    VELTO_FAIL(more.pos, e);
+                }
+                break;
+            }
+            Value copy = value;
+            if (!Assign(*fr, kLocal, in.a, 0, static_cast<AssignOp>(in.c), copy, in.pos, more.pos)) goto fail;
+            break;
+        }
+
+        case Op::SetElement: {
+            const Instruction& more = *ip++;
+            const int count = in.c / 8;
+            Value* base = sp - 1 - count;
+            sp = base;
+            if (!assign(in.b, in.a, CombinedIndex(base, count), static_cast<AssignOp>(in.c % 8), base[count], in.pos,
+                        more.pos)) {
+                goto fail;
+            }
+            break;
+        }
+
+        case Op::Operands:
             break;
 
         case Op::ResolveTarget: {
@@ -550,35 +983,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             sp = base;
             const auto spec = static_cast<std::int32_t>(base[0].RealPart());
             const auto combined = static_cast<std::int32_t>(base[1].RealPart());
-            Value& value = base[2];
-            const auto kind = static_cast<AssignOp>(in.c);
-            if (kind == AssignOp::Add || kind == AssignOp::Sub) {
-                // OPTIMIZATION: counters and sums of reals change in place.
-                CVariableList* list = directList(spec, in.a);
-                Value* current = list ? list->Find(in.a, combined) : nullptr;
-                if (current && current->IsReal() && value.IsReal()) {
-                    const double x = current->RealPart(), y = value.RealPart();
-                    current->SetReal(kind == AssignOp::Add ? x + y : x - y);
-                    break;
-                }
-            }
-            if (kind != AssignOp::Set) {
-                // The current value is read after the right side was evaluated; an operator
-                // error leaves the variable as it was.
-                Value current;
-                if (!ReadVariable(*self, *other, locals.get(), spec, in.a, combined, current)) {
-                    if (!settings.treatUninitializedAsZero) {
-                        errorText = UnknownVariableMessage(in.a, combined);
-                        VELTO_FAIL(in.pos, errorText);
-                    }
-                    current.SetReal(0.0);
-                }
-                error = ApplyBinary(kAssignOperators[in.c], current, value, value);
-                if (!error.empty()) VELTO_FAIL(in.b, error);
-            }
-            if (!WriteVariable(*self, *other, locals, spec, in.a, combined, value)) {
-                VELTO_FAIL(in.pos, msg::kCannotAssign);
-            }
+            if (!assign(spec, in.a, combined, static_cast<AssignOp>(in.c), base[2], in.pos, in.b)) goto fail;
             break;
         }
 
@@ -595,7 +1000,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
         case Op::RepeatNext: {
             LoopSlot& l = loops[in.a];
             if (l.remaining < 1) {
-                pc = static_cast<std::size_t>(in.b);
+                ip = instructions + in.b;
             } else {
                 --l.remaining;
             }
@@ -608,22 +1013,22 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             const std::int32_t s = RoundToInt32(x.RealPart());
             if (s == kGlobal) VELTO_FAIL(in.pos, msg::kWithGlobal);
             if (s == kLocal) VELTO_FAIL(in.pos, msg::kWithLocal);
-            if (!EnterExecution(code, in.pos)) {
+            if (!EnterExecution(*act->code, in.pos)) {
                 ok = false;
                 goto done;
             }
             LoopSlot& l = loops[in.a];
-            l.savedSelf = self;
-            l.savedOther = other;
+            l.savedSelf = fr->self;
+            l.savedOther = fr->other;
             l.first = m_withInstances.size();
             // The instances are chosen now: ones created by the body are not visited. Ones
             // destroyed before their turn are skipped (self and other are always visited).
             l.skipDestroyed = true;
             if (s == kSelf || s == kNoSpecifier) {
-                m_withInstances.push_back(self);
+                m_withInstances.push_back(fr->self);
                 l.skipDestroyed = false;
             } else if (s == kOther) {
-                m_withInstances.push_back(other);
+                m_withInstances.push_back(fr->other);
                 l.skipDestroyed = false;
             } else if (s == kAll) {
                 const std::size_t n = world->InstanceCount();
@@ -644,10 +1049,10 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             l.end = m_withInstances.size();
             l.next = l.first;
             if (ScriptInstance* inst = nextWithInstance(l)) {
-                other = l.savedSelf;
-                self = inst;
+                fr->other = l.savedSelf;
+                fr->self = inst;
             } else {
-                pc = static_cast<std::size_t>(in.b);
+                ip = instructions + in.b;
             }
             break;
         }
@@ -655,17 +1060,17 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
         case Op::WithNext: {
             LoopSlot& l = loops[in.a];
             if (ScriptInstance* inst = nextWithInstance(l)) {
-                other = l.savedSelf;
-                self = inst;
-                pc = static_cast<std::size_t>(in.b);
+                fr->other = l.savedSelf;
+                fr->self = inst;
+                ip = instructions + in.b;
             }
             break;
         }
 
         case Op::WithEnd: {
             LoopSlot& l = loops[in.a];
-            self = l.savedSelf;
-            other = l.savedOther;
+            fr->self = l.savedSelf;
+            fr->other = l.savedOther;
             m_withInstances.resize(l.first);
             --m_depth;
             break;
@@ -676,7 +1081,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
             // Same kind and exactly the same value: no tolerance here.
             if (sp[-1].ExactlyEquals(c)) {
                 --sp;
-                pc = static_cast<std::size_t>(in.a);
+                ip = instructions + in.a;
             }
             break;
         }
@@ -687,25 +1092,51 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& selfAtStart, ScriptIns
 
         case Op::Error:
             VELTO_FAIL(in.pos, ErrorTextMessage(static_cast<ErrorText>(in.c)));
+
+        default:
+            // Compiled code holds only the instructions above.
+            __builtin_unreachable();
         }
     }
 
+#undef VELTO_COMPARE_JUMP
+#undef VELTO_COMPARE_JUMP_FORM
 #undef VELTO_UNARY
 #undef VELTO_BINARY
+#undef VELTO_REAL_OPERATOR
+#undef VELTO_ARITHMETIC
+#undef VELTO_LOCAL_OPERAND
 #undef VELTO_REAL_BINARY
 #undef VELTO_FAIL
 
 fail:
-    errors.Record(code, errorPosition, error);
+    errors.Record(*act->code, fr->errorPosition, fr->error);
     ok = false;
 done:
-    // Strings left in the frame are released now rather than when the slots are reused.
-    for (std::size_t i = 0; i < stackSize; ++i) stack[i].SetReal(0.0);
-    m_values->Release(valueMark);
-    m_loops->Release(loopMark);
-    m_withInstances.resize(withMark);
-    m_depth = depthMark;
+    EndActivation(act);
+    if (act->script >= 0) {
+        // A called script ends: its caller goes on with the result, or fails as well.
+        const std::int32_t number = act->script;
+        Value r = std::move(act->callResult);
+        --m_depth;
+        if (!ok) {
+            r = Value::String(msg::kScriptResultError);
+            NameFailedScript(number);
+        }
+        act->arguments.Restore(*this);
+        Activation* caller = act->caller;
+        ip = act->returnIp;
+        sp = act->returnSp;
+        m_activations->Release(act->activationMark);
+        enter(caller);
+        *sp++ = std::move(r);
+        if (!ok) goto done; // the error is recorded already
+        goto dispatch;
+    }
+    m_activations->Release(act->activationMark);
     return ok;
 }
+
+#undef VELTO_INLINE
 
 } // namespace velto

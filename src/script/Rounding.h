@@ -15,6 +15,15 @@ namespace velto {
 
 // The rounded value of x; false (out untouched) when x has no 64-bit integer.
 inline bool RoundToInt64(double x, std::int64_t& out) {
+    // Integral values in the 32-bit range (indexes, ids, counts) need no rounding; the cast
+    // is exact there. NaN fails both comparisons and takes the long way.
+    if (x >= -2147483648.0 && x <= 2147483647.0) {
+        const auto i = static_cast<std::int32_t>(x);
+        if (static_cast<double>(i) == x) {
+            out = i;
+            return true;
+        }
+    }
     if (!std::isfinite(x)) return false;
     // For |x| >= 2^52 x is already integral; below that x - floor(x) is exact.
     const double f = std::floor(x);

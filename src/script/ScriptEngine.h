@@ -167,9 +167,23 @@ private:
     };
     struct LoopSlot;
     struct Frame;
+    struct Activation;
     template <class T> class FrameStack;
+    class ArgumentSave;
 
     bool Run(const CCode& code, ScriptInstance& self, ScriptInstance& other, Value& result);
+    // The next activation (storage only), and the start and end of the code it runs.
+    Activation* NewActivation();
+    void BeginActivation(Activation* a, const CCode& code, ScriptInstance& self, ScriptInstance& other);
+    void EndActivation(Activation* a);
+    // Puts "In script " name ":" CR in front of the recorded message of a failed call.
+    void NameFailedScript(std::int32_t number);
+    // The dispatch loop's general paths: a read that may fail with "Unknown variable", and an
+    // assignment of any kind. False with the frame's error set.
+    bool ReadOrFail(Frame& f, std::int32_t spec, std::int32_t var, std::int32_t combined, std::int32_t position,
+                    Value& out);
+    bool Assign(Frame& f, std::int32_t spec, std::int32_t var, std::int32_t combined, AssignOp kind, Value& value,
+                std::int32_t targetPosition, std::int32_t valuePosition);
     // Counts one more nested execution; at the limit, or with the stack nearly used up, the
     // game ends with a fatal error and false is returned.
     bool EnterExecution(const CCode& code, std::int32_t position);
@@ -184,11 +198,18 @@ private:
     BuiltinServices m_noServices;
     StackGuard m_stack;
     int m_depth = 0;
+    // The index of argument0; argument1 .. argument15 follow it.
+    std::int32_t m_firstArgumentVariable = 0;
+    // The argument slots from this one on are probably the real 0 (see ArgumentFrame).
+    std::size_t m_argumentsInUse = kMaxCallArguments;
 
-    // Interpreter storage reused by every execution: values and loop state live in frames that
-    // never move once handed out; `with` keeps its chosen instances in one growing list.
+    // Interpreter storage reused by every execution: values, loop state, the local slots and
+    // the activations live in frames that never move once handed out; `with` keeps its chosen
+    // instances in one growing list.
     std::unique_ptr<FrameStack<Value>> m_values;
     std::unique_ptr<FrameStack<LoopSlot>> m_loops;
+    std::unique_ptr<FrameStack<Value*>> m_localSlots;
+    std::unique_ptr<FrameStack<Activation>> m_activations;
     std::vector<ScriptInstance*> m_withInstances;
 };
 

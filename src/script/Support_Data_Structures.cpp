@@ -81,15 +81,7 @@ template <class Less> std::vector<std::size_t> StableOrder(std::size_t n, Less l
 
 } // namespace
 
-int DsCompare(const Value& a, const Value& b, double precision) {
-    if (a.IsReal() && b.IsReal()) {
-        const double x = a.RealPart(), y = b.RealPart();
-        if (x == y) return 0; // also equal infinities, whose difference is no number
-        double tolerance = precision;
-        if (tolerance == 0) tolerance = std::max(std::min(std::fabs(x), std::fabs(y)) * 1e-12, 1e-12);
-        if (std::fabs(x - y) <= tolerance) return 0;
-        return x < y ? -1 : 1;
-    }
+int DsCompareNotBothReal(const Value& a, const Value& b) {
     if (a.IsString() && b.IsString()) {
         // Bytes compare as unsigned values.
         const int c = a.StringPart().compare(b.StringPart());
@@ -207,52 +199,119 @@ bool CDS_List::ReadFrom(CStream& s) {
 
 // ---- map ----------------------------------------------------------------------------------------
 
+std::size_t CDS_Map::BlockOf(std::size_t i) const {
+    // The last block whose first position is at most i.
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), i);
+    return static_cast<std::size_t>(it - m_starts.begin()) - 1;
+}
+
+void CDS_Map::Insert(std::size_t i, Pair pair) {
+    if (m_blocks.empty()) {
+        Append(std::move(pair));
+        return;
+    }
+    const std::size_t b = BlockOf(i);
+    std::vector<Pair>& block = m_blocks[b];
+    block.insert(block.begin() + static_cast<std::ptrdiff_t>(i - m_starts[b]), std::move(pair));
+    for (std::size_t k = b + 1; k < m_starts.size(); ++k) ++m_starts[k];
+    ++m_size;
+    if (block.size() > kBlockSize) {
+        // The upper half becomes a block of its own.
+        const std::size_t half = block.size() / 2;
+        std::vector<Pair> upper(std::make_move_iterator(block.begin() + static_cast<std::ptrdiff_t>(half)),
+                                std::make_move_iterator(block.end()));
+        block.resize(half);
+        m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(upper));
+        m_starts.insert(m_starts.begin() + static_cast<std::ptrdiff_t>(b + 1), m_starts[b] + half);
+    }
+}
+
+void CDS_Map::Append(Pair pair) {
+    if (m_blocks.empty() || m_blocks.back().size() >= kBlockSize) {
+        m_blocks.emplace_back();
+        m_starts.push_back(m_size);
+    }
+    m_blocks.back().push_back(std::move(pair));
+    ++m_size;
+}
+
+void CDS_Map::Erase(std::size_t i) {
+    const std::size_t b = BlockOf(i);
+    std::vector<Pair>& block = m_blocks[b];
+    block.erase(block.begin() + static_cast<std::ptrdiff_t>(i - m_starts[b]));
+    for (std::size_t k = b + 1; k < m_starts.size(); ++k) --m_starts[k];
+    --m_size;
+    if (block.empty()) {
+        m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(b));
+        m_starts.erase(m_starts.begin() + static_cast<std::ptrdiff_t>(b));
+    }
+}
+
+template <class Pred> std::size_t CDS_Map::Partition(Pred pred) const {
+    if (m_size < 8) return PartitionPoint(m_size, [&](std::size_t i) { return pred(Key(i)); });
+    // The halving of PartitionPoint, probing the same positions, while the blocks that can hold
+    // positions lo .. hi - 1 narrow with the range.
+    const auto starts = m_starts.begin();
+    std::size_t lo = 0, hi = m_size, blockLo = 0, blockHi = m_blocks.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const auto b = static_cast<std::size_t>(std::upper_bound(starts + static_cast<std::ptrdiff_t>(blockLo),
+                                                                 starts + static_cast<std::ptrdiff_t>(blockHi), mid) -
+                                                starts) -
+                       1;
+        if (pred(m_blocks[b][mid - m_starts[b]].key)) {
+            lo = mid + 1;
+            blockLo = b;
+        } else {
+            hi = mid;
+            blockHi = b + 1;
+        }
+    }
+    return lo;
+}
+
 std::size_t CDS_Map::CountLess(const Value& key, double precision) const {
-    return PartitionPoint(keys.size(), [&](std::size_t i) { return DsCompare(keys[i], key, precision) < 0; });
+    return Partition([&](const Value& k) { return DsCompare(k, key, precision) < 0; });
 }
 
 std::size_t CDS_Map::CountLessOrEqual(const Value& key, double precision) const {
-    return PartitionPoint(keys.size(),
-                          [&](std::size_t i) { return DsCompare(keys[i], key, precision) <= 0; });
+    return Partition([&](const Value& k) { return DsCompare(k, key, precision) <= 0; });
 }
 
 void CDS_Map::Add(const Value& key, const Value& value, double precision) {
-    const auto at = static_cast<std::ptrdiff_t>(CountLessOrEqual(key, precision));
-    keys.insert(keys.begin() + at, key);
-    values.insert(values.begin() + at, value);
+    Insert(CountLessOrEqual(key, precision), Pair{key, value});
 }
 
 std::optional<std::size_t> CDS_Map::FindFirst(const Value& key, double precision) const {
     const std::size_t at = CountLess(key, precision);
-    if (at < keys.size() && DsCompare(keys[at], key, precision) == 0) return at;
+    if (at < m_size && DsCompare(Key(at), key, precision) == 0) return at;
     return std::nullopt;
 }
 
 void CDS_Map::WriteTo(CStream& s) const {
     s.WriteInt(kMapMarker);
-    s.WriteInt(static_cast<std::int32_t>(keys.size()));
-    WriteValues(s, keys);
-    WriteValues(s, values);
+    s.WriteInt(static_cast<std::int32_t>(m_size));
+    for (const auto& block : m_blocks) {
+        for (const Pair& p : block) WriteValue(s, p.key);
+    }
+    for (const auto& block : m_blocks) {
+        for (const Pair& p : block) WriteValue(s, p.value);
+    }
 }
 
 bool CDS_Map::ReadFrom(CStream& s, double precision) {
     if (!ReadMarker(s, kMapMarker)) return false;
     const std::int32_t n = s.ReadCount(2 * kMinValueSize);
-    CDS_Map read;
-    if (n < 0 || !ReadValues(s, read.keys, static_cast<std::size_t>(n)) ||
-        !ReadValues(s, read.values, static_cast<std::size_t>(n))) {
+    std::vector<Value> keys, values;
+    if (n < 0 || !ReadValues(s, keys, static_cast<std::size_t>(n)) ||
+        !ReadValues(s, values, static_cast<std::size_t>(n))) {
         return false;
     }
-    const auto order = StableOrder(read.keys.size(), [&](std::size_t a, std::size_t b) {
-        return DsCompare(read.keys[a], read.keys[b], precision) < 0;
+    const auto order = StableOrder(keys.size(), [&](std::size_t a, std::size_t b) {
+        return DsCompare(keys[a], keys[b], precision) < 0;
     });
     CDS_Map fresh;
-    fresh.keys.reserve(order.size());
-    fresh.values.reserve(order.size());
-    for (std::size_t i : order) {
-        fresh.keys.push_back(std::move(read.keys[i]));
-        fresh.values.push_back(std::move(read.values[i]));
-    }
+    for (std::size_t i : order) fresh.Append(Pair{std::move(keys[i]), std::move(values[i])});
     *this = std::move(fresh);
     return true;
 }
@@ -374,9 +433,5 @@ void CDataStructures::Reset() {
     grids.Reset();
 }
 
-CDataStructures& DataStructures() {
-    static CDataStructures structures;
-    return structures;
-}
 
 } // namespace velto

@@ -12,19 +12,31 @@
 #include "data/Stream.h"
 #include "script/Value.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velto {
 
 // Compares a and b: -1, 0 or 1. Reals are equal when they differ by at most the precision
 // (a precision of 0 allows max(min(|a|, |b|) * 1e-12, 1e-12)); strings compare bytewise; a
-// string is greater than any real.
-int DsCompare(const Value& a, const Value& b, double precision);
+// string is greater than any real. Inline for the reals that searches mostly compare.
+int DsCompareNotBothReal(const Value& a, const Value& b);
+inline int DsCompare(const Value& a, const Value& b, double precision) {
+    if (!a.IsReal() || !b.IsReal()) return DsCompareNotBothReal(a, b);
+    const double x = a.RealPart(), y = b.RealPart();
+    if (x == y) return 0; // also equal infinities, whose difference is no number
+    double tolerance = precision;
+    if (tolerance == 0) tolerance = std::max(std::min(std::fabs(x), std::fabs(y)) * 1e-12, 1e-12);
+    if (std::fabs(x - y) <= tolerance) return 0;
+    return x < y ? -1 : 1;
+}
 
 class CDS_Stack {
 public:
@@ -70,16 +82,29 @@ public:
 };
 
 // Keys kept sorted ascending by DsCompare; equal keys may repeat, the newest after its equals.
+//
+// The pairs form one sequence addressed by position, stored in blocks of at most kBlockSize so
+// that adding or deleting a pair moves at most a block's worth of them. The searches halve
+// ranges of positions exactly as over one array.
 class CDS_Map {
 public:
-    std::vector<Value> keys;
-    std::vector<Value> values; // parallel to keys
+    struct Pair {
+        Value key;
+        Value value;
+    };
 
-    std::size_t Size() const { return keys.size(); }
+    std::size_t Size() const { return m_size; }
     void Clear() {
-        keys.clear();
-        values.clear();
+        m_blocks.clear();
+        m_starts.clear();
+        m_size = 0;
     }
+    // i must be below Size().
+    const Value& Key(std::size_t i) const { return At(i).key; }
+    const Value& ValueAt(std::size_t i) const { return At(i).value; }
+    Value& ValueAt(std::size_t i) { return At(i).value; }
+    void Erase(std::size_t i);
+
     void Add(const Value& key, const Value& value, double precision);
     // The position of the first key comparing equal to key.
     std::optional<std::size_t> FindFirst(const Value& key, double precision) const;
@@ -90,6 +115,25 @@ public:
     void WriteTo(CStream& s) const;
     // Keys that arrive out of order are sorted (stably), so the searches stay valid.
     bool ReadFrom(CStream& s, double precision);
+
+    static constexpr std::size_t kBlockSize = 256;
+
+private:
+    const Pair& At(std::size_t i) const {
+        const std::size_t b = BlockOf(i);
+        return m_blocks[b][i - m_starts[b]];
+    }
+    Pair& At(std::size_t i) { return const_cast<Pair&>(std::as_const(*this).At(i)); }
+    // The block holding position i (the last block for i == Size()).
+    std::size_t BlockOf(std::size_t i) const;
+    // The first position whose key fails pred, for a pred that holds on a prefix.
+    template <class Pred> std::size_t Partition(Pred pred) const;
+    void Insert(std::size_t i, Pair pair);
+    void Append(Pair pair);
+
+    std::vector<std::vector<Pair>> m_blocks; // none when empty; no block is empty
+    std::vector<std::size_t> m_starts;       // the position of each block's first pair
+    std::size_t m_size = 0;
 };
 
 // Pairs in insertion order; the searches scan them.
@@ -194,7 +238,10 @@ struct CDataStructures {
 };
 
 // The one set of structures of the running game.
-CDataStructures& DataStructures();
+inline CDataStructures& DataStructures() {
+    static CDataStructures structures;
+    return structures;
+}
 
 // Text form of any structure.
 template <class T> std::string DsWriteText(const T& ds) {

@@ -16,6 +16,7 @@
 // Strings are immutable, reference-counted and may hold any byte, including 0. Copies share
 // the bytes. The counts are not atomic: values belong to the one game thread.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -109,6 +110,10 @@ public:
 
     // A value is true when it is a real of at least 0.5.
     bool IsTrue() const { return m_str == nullptr && m_real >= 0.5; }
+    // The real +0 exactly (what a new value holds); -0 is not.
+    bool IsRealZero() const {
+        return (reinterpret_cast<std::uintptr_t>(m_str) | std::bit_cast<std::uint64_t>(m_real)) == 0;
+    }
 
     // Same kind and the same number (exactly) or the same bytes; used by switch matching.
     bool ExactlyEquals(const Value& o) const;

@@ -9,11 +9,6 @@ namespace {
 
 constexpr std::int32_t kListMarker = 440;
 
-// The same hash as Lookup() in the header.
-std::size_t HashIndex(std::int32_t index, std::size_t mask) {
-    return (static_cast<std::uint32_t>(index) * 0x9E3779B1u) & mask;
-}
-
 // The indexes a stored list may hold: built-in variables (stored under `global.` or
 // `local.`) and user variables.
 bool IsStorableIndex(std::int32_t index) {
@@ -22,14 +17,16 @@ bool IsStorableIndex(std::int32_t index) {
 
 } // namespace
 
+void CVariableList::Insert(std::int32_t index, std::int32_t pos) {
+    std::size_t i = Hash(index, m_mask);
+    while (m_slots[i].pos >= 0) i = (i + 1) & m_mask;
+    m_slots[i] = HashSlot{index, pos};
+}
+
 void CVariableList::Rehash(std::size_t capacity) {
-    m_slots.assign(capacity, -1);
-    const std::size_t mask = capacity - 1;
-    for (std::size_t pos = 0; pos < m_entries.size(); ++pos) {
-        std::size_t i = HashIndex(m_entries[pos].index, mask);
-        while (m_slots[i] >= 0) i = (i + 1) & mask;
-        m_slots[i] = static_cast<std::int32_t>(pos);
-    }
+    m_slots.assign(capacity, kFree);
+    m_mask = capacity - 1;
+    for (std::size_t pos = 0; pos < m_entries.size(); ++pos) Insert(m_entries[pos].index, static_cast<std::int32_t>(pos));
 }
 
 CVariableList::Entry& CVariableList::EntryFor(std::int32_t index) {
@@ -39,19 +36,9 @@ CVariableList::Entry& CVariableList::EntryFor(std::int32_t index) {
     if (m_entries.size() * 2 > m_slots.size()) {
         Rehash(m_slots.empty() ? 8 : m_slots.size() * 2);
     } else {
-        const std::size_t mask = m_slots.size() - 1;
-        std::size_t i = HashIndex(index, mask);
-        while (m_slots[i] >= 0) i = (i + 1) & mask;
-        m_slots[i] = static_cast<std::int32_t>(m_entries.size() - 1);
+        Insert(index, static_cast<std::int32_t>(m_entries.size() - 1));
     }
     return m_entries.back();
-}
-
-const Value* CVariableList::FindElement(const Entry& e, std::int32_t combined) {
-    const auto row = static_cast<std::size_t>(combined / kArraySide);
-    const auto column = static_cast<std::size_t>(combined % kArraySide);
-    if (combined < 0 || row >= e.rows.size() || column >= e.rows[row].size()) return nullptr;
-    return &e.rows[row][column];
 }
 
 Value& CVariableList::Slot(std::int32_t index, std::int32_t combined) {
@@ -69,11 +56,13 @@ void CVariableList::Assign(const CVariableList& other) {
     if (this == &other) return;
     m_entries = other.m_entries;
     m_slots = other.m_slots;
+    m_mask = other.m_mask;
 }
 
 void CVariableList::Clear() {
     m_entries.clear();
     m_slots.clear();
+    m_mask = 0;
 }
 
 void WriteValue(CStream& s, const Value& v) {

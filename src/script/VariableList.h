@@ -37,7 +37,11 @@ public:
         if (found < 0) return nullptr;
         const Entry& e = m_entries[static_cast<std::size_t>(found)];
         if (combined == 0) return &e.value;
-        return FindElement(e, combined);
+        // Unsigned, a negative combined index is beyond every row.
+        const auto k = static_cast<std::uint32_t>(combined);
+        const std::size_t row = k / kArraySide, column = k % kArraySide;
+        if (row >= e.rows.size() || column >= e.rows[row].size()) return nullptr;
+        return &e.rows[row][column];
     }
     Value* Find(std::int32_t index, std::int32_t combined) {
         return const_cast<Value*>(static_cast<const CVariableList*>(this)->Find(index, combined));
@@ -66,24 +70,34 @@ public:
     bool ReadFrom(CStream& s);
 
 private:
+    // A slot of the hash index: the entry's variable index beside its position, so a probe
+    // touches nothing else. Free slots have position -1.
+    struct HashSlot {
+        std::int32_t index;
+        std::int32_t pos;
+    };
+    static constexpr HashSlot kFree{0, -1};
+
+    static std::size_t Hash(std::int32_t index, std::size_t mask) {
+        return (static_cast<std::uint32_t>(index) * 0x9E3779B1u) & mask;
+    }
     // The position of the entry in m_entries, or -1.
     std::int32_t Lookup(std::int32_t index) const {
-        if (m_slots.empty()) return -1;
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = (static_cast<std::uint32_t>(index) * 0x9E3779B1u) & mask;; i = (i + 1) & mask) {
-            const std::int32_t pos = m_slots[i];
-            if (pos < 0) return -1;
-            if (m_entries[static_cast<std::size_t>(pos)].index == index) return pos;
+        if (m_mask == 0) return -1;
+        for (std::size_t i = Hash(index, m_mask);; i = (i + 1) & m_mask) {
+            const HashSlot s = m_slots[i];
+            if (s.index == index || s.pos < 0) return s.pos;
         }
     }
-    static const Value* FindElement(const Entry& e, std::int32_t combined);
     Entry& EntryFor(std::int32_t index);
+    void Insert(std::int32_t index, std::int32_t pos);
     void Rehash(std::size_t capacity);
 
     std::vector<Entry> m_entries;
-    // Open addressing with linear probing; each slot holds a position in m_entries or -1.
-    // The capacity is a power of two at least twice the number of entries.
-    std::vector<std::int32_t> m_slots;
+    // Open addressing with linear probing. The capacity is a power of two at least twice the
+    // number of entries (at least 8); m_mask is the capacity - 1, or 0 while there is none.
+    std::vector<HashSlot> m_slots;
+    std::size_t m_mask = 0;
 };
 
 // Stored form of one value: kind, real and string.

@@ -211,23 +211,21 @@ TEST(Compile, CompiledFormUsesFixedSpecifiersAndFoldedConstants) {
     const std::int32_t x = f.engine.variables.Resolve("x");
     const std::string X = std::to_string(x);
     EXPECT_EQ(code.Program().Disassemble(), "0 PushConst 7\n"
-                                            "1 SetVar " +
+                                            "1 SetBare " +
                                                 X +
-                                                " -6\n"
-                                                "2 GetVar " +
+                                                "\n"
+                                                "2 GetBare " +
                                                 X +
-                                                " -6\n"
-                                                "3 PushConst 10\n"
-                                                "4 Lt\n"
-                                                "5 JumpIfFalse 9 0\n"
-                                                "6 GetVar " +
+                                                "\n"
+                                                "3 JumpLtK 7 10 0\n"
+                                                "4 GetVar " +
                                                 X +
                                                 " -2\n"
-                                                "7 CallBuiltin " +
+                                                "5 CallBuiltin " +
                                                 std::to_string(*f.engine.functions.Find("trace")) +
                                                 " 1\n"
-                                                "8 StoreResult\n"
-                                                "9 Exit\n");
+                                                "6 StoreResult\n"
+                                                "7 Exit\n");
 }
 
 } // namespace

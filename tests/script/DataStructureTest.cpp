@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
+
 namespace velto::test {
 namespace {
 
@@ -147,6 +150,64 @@ TEST_F(DataStructures, Maps) {
             while (ds_map_find_next(m, k) != 0) { nk = ds_map_find_next(m, k); if (nk != k + 1) ok = 0; k = nk; n += 1; }
             trace(n, ok, ds_map_find_first(m), k, ds_map_find_previous(m, 15.5), ds_map_find_value(m, 14)))",
           "30,1,1,30,15,2"}});
+}
+
+// A map large enough to span many storage blocks, added to and emptied in a scrambled order,
+// holds exactly what a multimap holds (equal keys in the order added) at every step.
+TEST(MapStorage, LargeMapsKeepOneSortedSequenceAcrossBlocks) {
+    CDS_Map map;
+    std::multimap<double, double> model;
+    const double precision = CDataStructures::kDefaultPrecision;
+    auto same = [&] {
+        if (map.Size() != model.size()) return false;
+        std::size_t i = 0;
+        for (const auto& [key, value] : model) {
+            if (map.Key(i).RealPart() != key || map.ValueAt(i).RealPart() != value) return false;
+            ++i;
+        }
+        return true;
+    };
+    const int n = static_cast<int>(8 * CDS_Map::kBlockSize);
+    for (int i = 0; i < n; ++i) {
+        const double key = (i * 7919) % 257; // each key eight times
+        map.Add(key, i, precision);
+        model.emplace(key, i);
+        if (i % 500 == 0) {
+            ASSERT_TRUE(same()) << i;
+        }
+    }
+    ASSERT_TRUE(same());
+    for (double key : {-1.0, 0.0, 100.0, 100.5, 256.0, 2000.0}) {
+        const auto less = static_cast<std::size_t>(std::distance(model.begin(), model.lower_bound(key)));
+        const auto notGreater = static_cast<std::size_t>(std::distance(model.begin(), model.upper_bound(key)));
+        EXPECT_EQ(map.CountLess(key, precision), less) << key;
+        EXPECT_EQ(map.CountLessOrEqual(key, precision), notGreater) << key;
+        EXPECT_EQ(map.FindFirst(key, precision).has_value(), model.count(key) > 0) << key;
+    }
+
+    // The text form holds the same sequence.
+    CStream text;
+    map.WriteTo(text);
+    text.Seek(0);
+    CDS_Map back;
+    ASSERT_TRUE(back.ReadFrom(text, precision));
+    ASSERT_EQ(back.Size(), map.Size());
+    for (std::size_t i = 0; i < map.Size(); ++i) ASSERT_EQ(back.ValueAt(i).RealPart(), map.ValueAt(i).RealPart());
+
+    for (int i = 0; !model.empty(); ++i) {
+        const double key = (i * 389) % 257;
+        if (auto at = map.FindFirst(key, precision)) {
+            map.Erase(*at);
+            model.erase(model.find(key));
+        }
+        if (i % 500 == 0) {
+            ASSERT_TRUE(same()) << i;
+        }
+    }
+    EXPECT_TRUE(same());
+    EXPECT_EQ(map.Size(), 0u);
+    map.Add(1, 2, precision); // usable again once empty
+    EXPECT_EQ(map.ValueAt(map.FindFirst(1, precision).value()).RealPart(), 2);
 }
 
 TEST_F(DataStructures, PriorityQueues) {

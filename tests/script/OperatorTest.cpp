@@ -1,10 +1,16 @@
 #include "ScriptTestSupport.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace velto::test {
 namespace {
 
-// The result of `left op right`, or the error message, computed twice: folded while compiling
-// (both operands constants) and at run time (operands in variables). Both must agree.
+// The result of `left op right`, or the error message, computed folded while compiling (both
+// operands constants) and at run time with the right operand in a variable, a constant and a
+// `var` local; a comparison also decides conditions at the top of an `if` and at the bottom of
+// a loop. All must agree.
 struct BinaryCase {
     const char* left;
     const char* op;
@@ -13,12 +19,23 @@ struct BinaryCase {
 };
 
 void CheckBinary(const BinaryCase& c) {
-    const std::string folded = std::string(c.left) + " " + c.op + " " + c.right;
-    const std::string run = std::string("x = ") + c.left + "; y = " + c.right + "; trace(x " + c.op + " y)";
+    const std::string l = c.left, op = c.op, r = c.right;
+    const std::string folded = l + " " + op + " " + r;
     Fixture f;
     const Outcome a = f.Eval(folded);
     EXPECT_EQ(a.ok ? Show(a.result) : MessageOf(a.error), c.expected) << folded;
-    EXPECT_EQ(TraceOrMessage(f.Run(run)), c.expected) << run;
+    std::vector<std::string> runs = {
+        "x = " + l + "; y = " + r + "; trace(x " + op + " y)",
+        "x = " + l + "; trace(x " + op + " (" + r + "))",
+        "var y; x = " + l + "; y = " + r + "; trace(x " + op + " y)",
+    };
+    static const std::set<std::string> comparisons = {"<", "<=", "==", "=", "!=", "<>", ">=", ">"};
+    if (comparisons.count(op) != 0) {
+        runs.push_back("x = " + l + "; y = " + r + "; if (x " + op + " y) trace(1) else trace(0)");
+        runs.push_back("var v; v = " + l + "; if (v " + op + " (" + r + ")) trace(1) else trace(0)");
+        runs.push_back("x = " + l + "; c = 0; while (x " + op + " (" + r + ")) { c = 1; break } trace(c)");
+    }
+    for (const std::string& run : runs) EXPECT_EQ(TraceOrMessage(f.Run(run)), c.expected) << run;
 }
 
 TEST(Operators, Arithmetic) {
@@ -153,8 +170,9 @@ TEST(Operators, RealsWithoutIntegersAndNaN) {
     const std::string huge = "1" + std::string(308, '0'); // the language has no exponent notation
     const Outcome o = f.Run("big = " + huge +
                             " * 10; n = big - big;"
-                            "trace(n == n, n != n, n < 1, n >= 1, ~n, n | 1, 1 << n, big & 1, !n)");
-    EXPECT_EQ(o.trace, "0,0,0,0,0,0,0,0,0") << o.error;
+                            "trace(n == n, n != n, n < 1, n >= 1, ~n, n | 1, 1 << n, big & 1, !n);"
+                            "if (n == n || n != n) trace(1); while (n < 1 || n >= 1) break; trace(2)");
+    EXPECT_EQ(o.trace, "0,0,0,0,0,0,0,0,0 2") << o.error;
     // Without an integer, a specifier names nothing, an index is out of range and a count is none.
     const std::string setup = "big = " + huge + " * 10; n = big - big; ";
     EXPECT_EQ(f.Run(setup + "with (n) trace(1); with (big) trace(2); repeat (big) trace(3); trace(4)").trace,
@@ -176,6 +194,12 @@ TEST(Operators, RunTimeErrorsPointAtTheRightOperand) {
     Fixture f;
     EXPECT_EQ(Where(f.Run("s = \"a\"\r\nt = 1 + (s + s)").error), "2:11: Wrong type of arguments to +.");
     EXPECT_EQ(Where(f.Run("s = \"a\"; t = -s").error), "1:15: Wrong type of arguments to unary operator.");
+    // The right operand a constant or a local, also in conditions.
+    EXPECT_EQ(Where(f.Run("s = \"a\"; t = s - 1").error), "1:18: Wrong type of arguments to -.");
+    EXPECT_EQ(Where(f.Run("var v; v = \"a\"; t = 1 - v").error), "1:25: Wrong type of arguments to -.");
+    EXPECT_EQ(Where(f.Run("var v; v = \"a\"; if (v < 1) {}").error), "1:25: Cannot compare arguments.");
+    EXPECT_EQ(Where(f.Run("var v; t = 1 - v").error), "1:16: Unknown variable v");
+    EXPECT_EQ(Where(f.Run("var v; if (v < 1) {}").error), "1:12: Unknown variable v");
 }
 
 } // namespace

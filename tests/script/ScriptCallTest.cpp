@@ -46,6 +46,37 @@ TEST(ScriptCalls, ResultsAndArguments) {
     }
 }
 
+// Calls run one after another in the caller's loop; each keeps its own locals, self and other,
+// and hands back the caller's argument variables exactly as they were.
+TEST(ScriptCalls, EachCallKeepsItsOwnState) {
+    struct Case {
+        std::initializer_list<std::pair<const char*, const char*>> scripts;
+        const char* program;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {{{"rec", "var x; x = argument0; if (x > 0) rec(x - 1); trace(x)"}}, "rec(3)", "0 1 2 3"},
+        // A slot beyond the arguments the caller got, and -0, which is no plain 0.
+        {{{"s", "trace(argument5, argument0); argument5 = 3; argument0 = 4"},
+          {"t", "argument5 = 7; argument0 = -0; s(1); trace(argument5, argument0)"}},
+         "t(9)",
+         "0,1 7,-0"},
+        {{{"visit", "with (argument0) v = 1; v = 2"}}, "i = spawn(3); visit(i); trace(v, i.v)", "2,1"},
+        {{{"e", "trace(1); exit; trace(2)"}}, "e(); trace(3)", "1 3"},
+        // A failure in code run by a built-in function inside a call is reported there.
+        {{{"bad", "x = 1 / argument0"}, {"outer", "run(\"bad(0)\"); trace(\"on\")"}},
+         "outer(); trace(\"end\")",
+         "\"on\" \"end\""},
+    };
+    for (const Case& c : cases) {
+        Scripts s;
+        const Outcome o = s.With(c.scripts, c.program);
+        EXPECT_TRUE(o.ok) << c.program << "\n" << o.error;
+        EXPECT_EQ(o.trace, c.trace) << c.program;
+        EXPECT_EQ(s.engine.ExecutionDepth(), 0) << c.program;
+    }
+}
+
 TEST(ScriptCalls, FailuresStackOneLinePerScript) {
     Scripts s;
     const Outcome o =

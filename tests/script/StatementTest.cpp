@@ -28,6 +28,16 @@ TEST(Statements, ConditionsAndLoops) {
         {"do {} until (\"a\")", "1:14: Boolean expression expected"},
         {"for (i = 0; i < 3; i += 1) trace(i)", "0 1 2"},
         {"for (i = 0; \"a\"; i += 1) {}", "1:13: Expression expected"},
+        // Counting loops over a `var`, whose step and test may run as one instruction.
+        {"var i; for (i = 0; i < 3; i += 1) trace(i)", "0 1 2"},
+        {"var i; for (i = 5; i > 0; i -= 2) trace(i)", "5 3 1"},
+        {"var i; for (i = 1; i < 10; i *= 3) trace(i)", "1 3 9"},
+        {"var i; for (i = 0; i < 5; i += 1) { if (i mod 2 == 0) continue; trace(i) }", "1 3"},
+        {"var i; for (i = 0; i < 1.5; i += 0.5) trace(i)", "0 0.5 1"},
+        {"var i; for (i = 0; i <= 2; i += 1) { trace(i); i = \"x\" }", "1:33: Wrong type of arguments to +."},
+        {"var i; for (i = 0; i < \"x\"; i += 1) {}", "1:24: Cannot compare arguments."},
+        {"var i; for (i = 0; i < 2; i += \"a\") trace(i)", "1:32: Wrong type of arguments to +."},
+        {"var i; i = 0; while (i < 3) { trace(i); i += 1 }", "0 1 2"},
         {"repeat (2.5) trace(1)", "1 1"}, // ties round to even
         {"repeat (3.5) trace(1)", "1 1 1 1"},
         {"repeat (-1) trace(1)", ""},

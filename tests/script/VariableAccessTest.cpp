@@ -115,6 +115,14 @@ TEST(VariableAccess, Arrays) {
         // Each index is checked as soon as it is evaluated.
         {"z = 0; a[\"x\", 1 / z] = 1", "1:8: Wrong type of array index"},
         {"z = 0; trace(a[1 / z])", "1:20: Division by 0."},
+        // Arrays and indexes that are `var` locals.
+        {"var a, i; i = 2; a[i] = 5; a[i] += 1; trace(a[i], a[0, 2], a)", "6,6,0"},
+        {"var a, i; i = -1; a[i] = 1", "1:19: Negative array index"},
+        {"var a, i; i = \"x\"; trace(a[i])", "1:26: Wrong type of array index"},
+        {"var a, i; a[i] = 1", "1:13: Unknown variable i"},
+        {"var a, i; a[1] = 1; trace(a[i])", "1:29: Unknown variable i"},
+        {"var a, i, j; i = -1; a[i, j] = 1", "1:22: Negative array index"},
+        {"var a; a[1] = 1; trace(a[2])", "1:24: Unknown variable a or array index out of bounds"},
     };
     for (const Case& c : cases) {
         World w;
@@ -136,6 +144,9 @@ TEST(VariableAccess, CompoundAssignment) {
         {"n = 3; n *= \"ab\"; trace(n)", "\"ababab\""},
         {"x = 1; x += \"a\"", "1:13: Wrong type of arguments to +."},
         {"zz += 1", "1:1: Unknown variable zz"},
+        {"var v; v = 1; v += \"a\"", "1:20: Wrong type of arguments to +."},
+        {"var v; v += 1", "1:8: Unknown variable v"},
+        {"var v, w; v = \"a\"; w = \"b\"; v += w; v += \"c\"; trace(v)", "\"abc\""},
         {"a[2] = 1; a[2] += 1; a[1] += 5; trace(a[2], a[1])", "2,5"},
         // The current value is read after the right side ran.
         {"x = 1; x += ret(run(\"x = 10\")); trace(x)", "10"},
