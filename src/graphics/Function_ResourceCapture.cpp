@@ -15,23 +15,20 @@ constexpr int kScreen = -1;
 // A surface argument that names no surface.
 constexpr int kNoSurface = -2;
 
-// The rectangle of the screen or a surface; empty when nothing can be read (a missing
-// surface, a rectangle outside).
-TBitmap32 Capture(GraphicsSystem& g, int source, int x, int y, int w, int h) {
+// The rectangle (x, y, w, h) in arguments first .. first + 3 of the screen or a surface,
+// empty when nothing can be read (a missing surface, a rectangle outside), with a frame's
+// preparations in this order: the colour of the bottom-left pixel becomes transparent, the
+// edges are smoothed, transparent pixels take their neighbours' colour.
+TBitmap32 CapturedFrame(GraphicsSystem& g, int source, Args a, int first, bool removeBack, bool smooth) {
+    const int x = a.argInt(first), y = a.argInt(first + 1), w = a.argInt(first + 2), h = a.argInt(first + 3);
     TBitmap32 image;
     const bool ok =
         source == kScreen ? g.CaptureScreen(x, y, w, h, image) : g.surfaces.Read(source, x, y, w, h, image);
     if (!ok) image.Clear();
-    return image;
-}
-
-// The preparations of a frame made from a picture, in this order: the colour of the
-// bottom-left pixel becomes transparent, the edges are smoothed, and transparent pixels take
-// their neighbours' colour.
-void PrepareFrame(TBitmap32& image, bool removeBack, bool smooth) {
     if (removeBack) MakeBottomLeftTransparent(image);
     if (smooth) SmoothEdges(image);
     if (removeBack) FixColorBleed(image);
+    return image;
 }
 
 // removeback and smooth of the sprite functions are true only above 0.5.
@@ -42,9 +39,7 @@ bool Above(Args a, int i) {
 // A new sprite of one frame from the picture; the picture's arguments start at first
 // (x, y, w, h, removeback, smooth, xorig, yorig). The index even when nothing was captured.
 int CreateSprite(GraphicsSystem& g, int source, Args a, int first) {
-    TBitmap32 image =
-        Capture(g, source, a.argInt(first), a.argInt(first + 1), a.argInt(first + 2), a.argInt(first + 3));
-    PrepareFrame(image, Above(a, first + 4), Above(a, first + 5));
+    TBitmap32 image = CapturedFrame(g, source, a, first, Above(a, first + 4), Above(a, first + 5));
     const int index = g.game.sprites.Add([&](CSprite& sprite) {
         sprite.Clear();
         sprite.images.push_back(std::move(image));
@@ -64,9 +59,7 @@ int CreateSprite(GraphicsSystem& g, int source, Args a, int first) {
 void AddFrame(ScriptEngine& e, GraphicsSystem& g, int source, Args a, int first) {
     CSprite* sprite = g.game.sprites.Get(a.argInt(0));
     if (!sprite) return e.errors.ReportRuntimeError(msg::kAddToMissingSprite, false);
-    TBitmap32 image =
-        Capture(g, source, a.argInt(first), a.argInt(first + 1), a.argInt(first + 2), a.argInt(first + 3));
-    PrepareFrame(image, Above(a, first + 4), Above(a, first + 5));
+    TBitmap32 image = CapturedFrame(g, source, a, first, Above(a, first + 4), Above(a, first + 5));
     if (sprite->Count() > 0) image = ResizeImage(image, sprite->Width(), sprite->Height(), 1);
     sprite->images.push_back(std::move(image));
     g.PrepareSpriteTextures(*sprite);
@@ -75,9 +68,7 @@ void AddFrame(ScriptEngine& e, GraphicsSystem& g, int source, Args a, int first)
 
 // A new background from the picture; arguments from first: x, y, w, h, removeback, smooth.
 int CreateBackground(GraphicsSystem& g, int source, Args a, int first) {
-    TBitmap32 image =
-        Capture(g, source, a.argInt(first), a.argInt(first + 1), a.argInt(first + 2), a.argInt(first + 3));
-    PrepareFrame(image, a.argBool(first + 4), a.argBool(first + 5));
+    TBitmap32 image = CapturedFrame(g, source, a, first, a.argBool(first + 4), a.argBool(first + 5));
     const int index = g.game.backgrounds.Add([&](CBackground& back) {
         back.Clear();
         back.image = std::move(image);
