@@ -2,18 +2,28 @@
 // What the drawing function units share: reaching the graphics of the running game, reading
 // colours, and choosing the frame of a sprite.
 
+#include "data/Extension.h"
 #include "graphics/GraphicsSystem.h"
 #include "script/Functions.h"
 #include "script/ScriptEngine.h"
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace velto {
 
 // The running game's graphics, or null when the engine runs without them.
 inline GraphicsSystem* Graphics(ScriptEngine& engine) {
     return engine.subsystems.graphics;
+}
+
+// Where a picture file a game writes goes; empty when it may not be written (in secure mode
+// games may only write plain file names).
+inline std::string GameWritePath(ScriptEngine& engine, GraphicsSystem& g, std::string_view name) {
+    if (engine.services->SecureMode() && !IsPlainFileName(name)) return {};
+    return g.host->WritePath(name);
 }
 
 // A colour argument: rounded, saturated to 32 bits.

@@ -1,6 +1,5 @@
 #include "graphics/Function_Display.h"
 
-#include "data/Extension.h"
 #include "graphics/Color.h"
 #include "graphics/FunctionSupport.h"
 #include "graphics/GraphicsMessages.h"
@@ -26,7 +25,10 @@ int Field(Args a, int i) {
 bool ChangeMode(ScriptEngine& e, const DisplayMode& mode, bool testOnly) {
     GraphicsSystem* g = Graphics(e);
     GameWindow* w = g ? g->window.Window() : nullptr;
-    return w && w->ChangeDisplayMode(mode, testOnly);
+    if (!w || !w->ChangeDisplayMode(mode, testOnly)) return false;
+    // Surfaces do not outlive a change of the display.
+    if (!testOnly) g->surfaces.FreeAll();
+    return true;
 }
 
 void DisplayGetWidth(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value& r) {
@@ -228,9 +230,9 @@ void SaveScreen(ScriptEngine& e, Args a, int x, int y, int w, int h) {
     const std::string_view name = a.argString(0);
     if (name.empty()) return e.errors.ReportRuntimeError(msg::kScreenSaveEmptyName, false);
     GraphicsSystem* g = Graphics(e);
-    // In secure mode games may only write plain file names; write failures are not reported.
-    if (!g || (e.services->SecureMode() && !IsPlainFileName(name))) return;
-    const std::string path = g->host->WritePath(name);
+    if (!g) return;
+    // Write failures are not reported.
+    const std::string path = GameWritePath(e, *g, name);
     TBitmap32 image;
     if (!path.empty() && g->CaptureScreen(x, y, w, h, image)) SaveImageFile(image, path);
 }

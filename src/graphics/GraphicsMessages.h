@@ -11,5 +11,11 @@ inline constexpr std::string_view kTextureMissingSprite = "Trying to get texture
 inline constexpr std::string_view kTextureMissingBackground =
     "Trying to get texture from non-existing background.";
 inline constexpr std::string_view kScreenSaveEmptyName = "Trying to save screen to empty image file name.";
+inline constexpr std::string_view kAddToMissingSprite = "Trying to add to non-existing sprite.";
+inline constexpr std::string_view kSurfaceMissing = "Trying to use non-existing surface.";
+inline constexpr std::string_view kSurfaceSaveEmptyName = "Trying to save surface to empty image file name.";
+// Followed by the function's name, a line break and the error.
+inline constexpr std::string_view kTransitionFunctionError = "ERROR in transition function ";
+inline constexpr std::string_view kNoTransitionFunction = "Transition Function does not exist.";
 
 } // namespace velto::msg

@@ -1,10 +1,13 @@
 #include "graphics/GraphicsSystem.h"
 
 #include "data/GameData.h"
+#include "graphics/GraphicsMessages.h"
 #include "graphics/ImageFile.h"
 #include "platform/FontRasterizer.h"
+#include "script/ScriptEngine.h"
 
 #include <algorithm>
+#include <array>
 
 namespace velto {
 namespace {
@@ -74,6 +77,7 @@ bool GraphicsSystem::Start(const GameSettings& settings, const GraphicsStartOpti
     const DisplayMode desktop = m_window->Desktop();
     textures.Reset(m_device.get());
     renderer.SetVsync(settings.vsync);
+    surfaces.Forget();
     renderer.Attach(m_device.get(), std::min(options.width, desktop.width),
                     std::min(options.height, desktop.height));
     renderer.SetInterpolation(settings.interpolate);
@@ -87,6 +91,9 @@ void GraphicsSystem::Shutdown() {
     if (m_device) {
         renderer.Flush();
         textures.FreeAll();
+        surfaces.Forget();
+        m_transitionKind = 0;
+        m_oldRoom = m_newRoom = -1;
         for (int i = 0; i < game.sprites.Count(); ++i)
             if (CSprite* s = game.sprites.Get(i)) std::fill(s->textures.begin(), s->textures.end(), -1);
         for (int i = 0; i < game.backgrounds.Count(); ++i)
@@ -137,6 +144,84 @@ bool GraphicsSystem::SaveScreenshot(const std::string& path) {
     TBitmap32 frame;
     if (!CaptureScreen(0, 0, renderer.BufferWidth(), renderer.BufferHeight(), frame)) return false;
     return SavePngFile(frame, path);
+}
+
+bool GraphicsSystem::BeginTransition(int kind) {
+    CancelTransition();
+    if (!transitions.Exists(kind) || !m_device) return false;
+    const int w = renderer.BufferWidth(), h = renderer.BufferHeight();
+    m_oldRoom = surfaces.Create(w, h);
+    if (m_oldRoom < 0 || !surfaces.CopyScreen(m_oldRoom, w, h)) {
+        CancelTransition();
+        return false;
+    }
+    m_transitionKind = kind;
+    return true;
+}
+
+void GraphicsSystem::CancelTransition() {
+    surfaces.Free(m_oldRoom);
+    surfaces.Free(m_newRoom);
+    m_oldRoom = m_newRoom = -1;
+    m_transitionKind = 0;
+}
+
+void GraphicsSystem::PlayTransition(const TransitionPlayback& playback) {
+    if (!TransitionPending()) return EndAndPresent();
+    surfaces.ResetTarget();
+    const int w = renderer.BufferWidth(), h = renderer.BufferHeight();
+    m_newRoom = surfaces.Create(w, h);
+    if (m_newRoom < 0 || !surfaces.CopyScreen(m_newRoom, w, h)) {
+        CancelTransition();
+        return EndAndPresent();
+    }
+    const int steps = std::max(playback.steps, 1);
+    // Every frame mixes the two pictures with normal blending, whatever the game set.
+    const BlendFactor src = renderer.SrcBlend(), dst = renderer.DstBlend();
+    renderer.SetBlendMode(kBlendNormal);
+    const bool userKind = transitions.Find(m_transitionKind) != nullptr;
+    for (int count = 0; count <= steps; ++count) {
+        const double fraction = static_cast<double>(count) / steps;
+        renderer.Clear(0xFF000000u);
+        if (userKind)
+            DrawUserTransition(playback, fraction);
+        else
+            DrawTransitionFrame(draw, m_transitionKind, surfaces.Image(m_oldRoom), surfaces.Image(m_newRoom),
+                                steps, fraction);
+        PresentOnly();
+        if (playback.afterFrame && !playback.afterFrame()) break;
+    }
+    renderer.SetBlendFactors(static_cast<int>(src), static_cast<int>(dst));
+    CancelTransition();
+}
+
+// Runs the function bound to the kind with (old surface, new surface, width, height,
+// fraction); it draws the frame itself.
+void GraphicsSystem::DrawUserTransition(const TransitionPlayback& playback, double fraction) {
+    const RTransitionFunction* bound = transitions.Find(m_transitionKind);
+    ScriptEngine* engine = playback.engine;
+    if (!engine) return;
+    if (!bound || !playback.instance)
+        return engine->errors.ReportRuntimeError(msg::kNoTransitionFunction, false);
+    const std::array<Value, 5> args{Value(m_oldRoom), Value(m_newRoom), Value(renderer.BufferWidth()),
+                                    Value(renderer.BufferHeight()), Value(fraction)};
+    ScriptInstance& self = *playback.instance;
+    Value result;
+    bool ok = true;
+    if (bound->function >= kFirstScriptFunction && bound->function < kFirstExtensionFunction) {
+        ok = engine->CallScript(bound->function - kFirstScriptFunction, self, self, result, args);
+    } else if (engine->functions.Contains(bound->function)) {
+        engine->errors.ClearRecorded();
+        engine->functions.At(bound->function).handler(*engine, self, self, FunctionArgs(args), result);
+    }
+    if (!ok) {
+        engine->errors.ReportRuntimeError(std::string(msg::kTransitionFunctionError) + bound->name + "\r" +
+                                              engine->errors.RecordedMessage(),
+                                          false);
+        engine->errors.ClearRecorded();
+    }
+    // The function may have left a surface as the target; the frame is shown from the screen.
+    if (surfaces.Target() >= 0) surfaces.ResetTarget();
 }
 
 void GraphicsSystem::CreateAllTextures() {

@@ -7,11 +7,14 @@
 #include "common/Bitmap32.h"
 #include "graphics/Drawing.h"
 #include "graphics/Renderer.h"
+#include "graphics/Surface.h"
 #include "graphics/TextureTable.h"
+#include "graphics/Transition.h"
 #include "graphics/WindowMapping.h"
 #include "graphics/WindowState.h"
 #include "platform/GameWindow.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +24,7 @@ namespace velto {
 class CBackground;
 class CGameData;
 class CSprite;
+class ScriptEngine;
 struct GameSettings;
 struct ScriptInstance;
 
@@ -37,6 +41,21 @@ public:
     // The host path of a file a game writes (screen_save); empty refuses it. The default only
     // turns backslashes into slashes.
     virtual std::string WritePath(std::string_view gameName) const;
+};
+
+// How PlayTransition shows its frames.
+struct TransitionPlayback {
+    // The transition's number of steps (transition_steps); below 1 counts as 1.
+    int steps = 1;
+    // Called after each frame is shown: the runner processes the window's messages there (a
+    // long transition must not stop the window from answering) and waits as it paces frames.
+    // False ends the transition early (the player closed the window). May be empty.
+    std::function<bool()> afterFrame;
+    // For kinds bound by transition_define: the engine that runs the function and the
+    // stand-in instance it runs for as self and other. Without them such a kind draws nothing
+    // and reports that its function does not exist.
+    ScriptEngine* engine = nullptr;
+    ScriptInstance* instance = nullptr;
 };
 
 struct GraphicsStartOptions {
@@ -84,6 +103,25 @@ public:
     // read or written.
     bool SaveScreenshot(const std::string& path);
 
+    // ---- room transitions ----
+    // A room change plays transition_kind in three steps of the runner:
+    //   1. BeginTransition(kind) when the room is about to end, before its end events: keeps
+    //      a copy of the frame last drawn (the old room). Nothing is kept, and false returned,
+    //      for a kind that is neither built in (1 .. 21) nor bound by transition_define, or
+    //      when the copy cannot be made; the room change then goes on without a transition.
+    //   2. The new room starts and its first frame is drawn into the buffer as usual, but not
+    //      presented.
+    //   3. PlayTransition(playback) instead of EndAndPresent: takes that frame as the new
+    //      room's picture, then for count = 0 .. steps draws and shows the frame of fraction
+    //      count / steps (steps + 1 frames, the last one the new room), calling afterFrame
+    //      after each, and frees both pictures. Without a pending transition it only presents.
+    // A second BeginTransition before PlayTransition drops the first one.
+    bool BeginTransition(int kind);
+    bool TransitionPending() const { return m_transitionKind > 0; }
+    void PlayTransition(const TransitionPlayback& playback);
+    // Drops a pending transition (for example when the game ends instead).
+    void CancelTransition();
+
     // ---- textures of resources ----
     void CreateAllTextures();
     void PrepareSpriteTextures(CSprite& sprite);
@@ -94,6 +132,8 @@ public:
     Renderer renderer;
     TextureTable textures;
     Drawing draw{renderer, textures};
+    SurfaceTable surfaces{renderer, textures};
+    TransitionTable transitions;
     WindowState window;
     ViewTable views;
 
@@ -101,6 +141,12 @@ private:
     GraphicsHost m_noHost;
     std::unique_ptr<GameWindow> m_window;
     std::unique_ptr<RenderDevice> m_device;
+    // The pending transition: its kind (0 none) and the old and new rooms' surfaces.
+    int m_transitionKind = 0;
+    int m_oldRoom = -1;
+    int m_newRoom = -1;
+
+    void DrawUserTransition(const TransitionPlayback& playback, double fraction);
 };
 
 } // namespace velto

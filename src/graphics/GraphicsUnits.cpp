@@ -2,7 +2,9 @@
 
 #include "graphics/Function_Display.h"
 #include "graphics/Function_Draw.h"
+#include "graphics/Function_ResourceCapture.h"
 #include "graphics/Function_SpriteDraw.h"
+#include "graphics/Function_Surface.h"
 #include "graphics/Function_Texture.h"
 #include "script/ScriptEngine.h"
 
@@ -15,7 +17,14 @@ void AddGraphicsUnits(HostUnits& units) {
         engine.functions.Register(TextureFunctionRows());
         //   fonts and text
         engine.functions.Register(SpriteDrawFunctionRows());
-        //   tiles, surfaces
+        //   tiles
+        engine.functions.Register(SurfaceFunctionRows());
+        // Among the game functions these would follow game_save; they live with the surfaces
+        // they draw with.
+        engine.functions.Register(TransitionFunctionRows());
+    };
+    units.resourceFunctions = [](ScriptEngine& engine) {
+        engine.functions.Register(ResourceCaptureFunctionRows());
     };
 }
 

@@ -129,17 +129,21 @@ void Renderer::Present(int x, int y, int w, int h, int cw, int ch, std::int32_t 
                           static_cast<std::uint32_t>(windowColor) & 0xFFFFFFu);
 }
 
-bool Renderer::ReadTarget(int x, int y, int w, int h, int targetW, int targetH, TBitmap32& out) {
+bool Renderer::ReadTarget(int x32, int y32, int w32, int h32, int targetW, int targetH, TBitmap32& out) {
     if (!m_device) return false;
+    // In 64 bits: game arguments may be anything.
+    std::int64_t x = x32, y = y32, w = w32, h = h32;
     if (x < 0) w += x, x = 0;
     if (y < 0) h += y, y = 0;
-    w = std::min(w, targetW - x);
-    h = std::min(h, targetH - y);
+    w = std::min<std::int64_t>(w, targetW - x);
+    h = std::min<std::int64_t>(h, targetH - y);
     if (w < 1 || h < 1) return false;
     Flush();
     TBitmap32 image;
-    image.Resize(w, h);
-    if (!m_device->ReadPixels(x, y, w, h, image.pixels.data())) return false;
+    image.Resize(static_cast<int>(w), static_cast<int>(h));
+    if (!m_device->ReadPixels(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w),
+                              static_cast<int>(h), image.pixels.data()))
+        return false;
     out = std::move(image);
     return true;
 }

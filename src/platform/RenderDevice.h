@@ -73,8 +73,8 @@ public:
     // Whether texture sizes must be powers of two, and the largest side.
     virtual bool NeedsPowerOfTwo() const = 0;
     virtual int MaxTextureSize() const = 0;
-    // A texture of at least w x h (32-bit with alpha); render targets can be drawn into.
-    // handle 0 on failure.
+    // A texture of at least w x h (32-bit with alpha); render targets can be drawn into and
+    // start transparent black. handle 0 on failure.
     virtual RTextureInfo CreateTexture(int w, int h, bool renderTarget) = 0;
     // Copies w x h pixels (bytes blue, green, red, alpha; rows from the top, stride bytes
     // apart) to (x, y) of the texture.
@@ -102,6 +102,12 @@ public:
     // Reads w x h pixels at (x, y) of the current target into bgra (rows from the top; the
     // back buffer gives alpha 255). False when the rectangle is not inside the target.
     virtual bool ReadPixels(int x, int y, int w, int h, std::uint8_t* bgra) = 0;
+    // Replaces w x h pixels at (dx, dy) of render-target texture dst with those at (sx, sy) of
+    // src, a render-target texture or 0 for the back buffer (whose alpha reads as 255). No
+    // blending, no scaling. False when a rectangle is not inside its texture or the two
+    // textures are the same one (overlapping copies are undefined on the device).
+    virtual bool CopyPixels(TextureHandle dst, int dx, int dy, TextureHandle src, int sx, int sy, int w,
+                            int h) = 0;
 
     // ---- presenting ----
     // Shows the back buffer's (0, 0, srcW, srcH) in the client rectangle dest (x, y, w, h) of

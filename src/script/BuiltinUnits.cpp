@@ -35,7 +35,7 @@ void RegisterBuiltinUnits(ScriptEngine& engine, const HostUnits& host) {
     // Function units.
     Run(host.actionFunctions, engine);
     engine.functions.Register(MathFunctionRows());
-    Run(host.displayFunctions, engine); // display, window, drawing; text and surfaces to come
+    Run(host.displayFunctions, engine); // display, window, drawing, text, surfaces
     Run(host.gameFunctions, engine);
     Run(host.fileFunctions, engine);
     //   splash screens, messages and input; multiplayer
@@ -43,7 +43,7 @@ void RegisterBuiltinUnits(ScriptEngine& engine, const HostUnits& host) {
     //   native calls
     engine.functions.Register(CodeFunctionRows()); // code execution, debug output, variables
     engine.functions.Register(ClipboardAndDateFunctionRows());
-    //   resources: sprites, backgrounds, sounds, fonts
+    Run(host.resourceFunctions, engine); // resources: sprites, backgrounds, sounds, fonts
     engine.functions.Register(ScriptFunctionRows());
     //   resources: paths, time lines, objects, rooms; particles and effects
     engine.functions.Register(DataStructureFunctionRows());

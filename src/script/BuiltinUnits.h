@@ -29,6 +29,9 @@ struct HostUnits {
     Unit fileFunctions = nullptr;
     // Functions: event_inherited, event_perform, event_user, event_perform_object.
     Unit eventFunctions = nullptr;
+    // Functions: sprites, backgrounds, sounds and fonts as resources (so far the sprites and
+    // backgrounds made from the screen or a surface).
+    Unit resourceFunctions = nullptr;
     // Functions: sound, music and CD.
     Unit soundFunctions = nullptr;
 };

@@ -46,6 +46,7 @@ public:
     void ClearDepth() override {}
     void Draw(const RenderState&, PrimitiveKind, std::span<const RVertex>) override {}
     bool ReadPixels(int, int, int, int, std::uint8_t*) override { return false; }
+    bool CopyPixels(TextureHandle, int, int, TextureHandle, int, int, int, int) override { return false; }
     void Present(int, int, int, int, int, int, int, int, std::uint32_t) override {}
     void SetVsync(bool) override {}
     void WaitVsync() override {}

@@ -212,6 +212,12 @@ public:
             m_gl.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
             m_gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex, 0);
             ok = m_gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            if (ok) {
+                // A new target holds whatever the memory held; start it transparent black.
+                m_gl.Disable(GL_SCISSOR_TEST);
+                m_gl.ClearColor(0, 0, 0, 0);
+                m_gl.Clear(GL_COLOR_BUFFER_BIT);
+            }
             BindTargetFramebuffer();
         }
         m_boundTexture = t.tex;
@@ -356,6 +362,23 @@ public:
         }
         if (x < 0 || y < 0 || w < 1 || h < 1 || x + w > tw || y + h > th) return false;
         m_gl.ReadPixels(x, y, w, h, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+        return true;
+    }
+
+    bool CopyPixels(TextureHandle dst, int dx, int dy, TextureHandle src, int sx, int sy, int w,
+                    int h) override {
+        const Texture* to = Find(dst);
+        const Texture* from = src ? Find(src) : nullptr;
+        if (!to || !to->fbo || dst == src || (src && (!from || !from->fbo))) return false;
+        const int fromW = from ? from->w : m_backW, fromH = from ? from->h : m_backH;
+        if (w < 1 || h < 1 || dx < 0 || dy < 0 || sx < 0 || sy < 0 || dx + w > to->w || dy + h > to->h ||
+            sx + w > fromW || sy + h > fromH)
+            return false;
+        m_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, from ? from->fbo : m_backFbo);
+        m_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, to->fbo);
+        m_gl.Disable(GL_SCISSOR_TEST);
+        m_gl.BlitFramebuffer(sx, sy, sx + w, sy + h, dx, dy, dx + w, dy + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        BindTargetFramebuffer();
         return true;
     }
 
