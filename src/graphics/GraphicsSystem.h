@@ -7,6 +7,7 @@
 #include "common/Bitmap32.h"
 #include "graphics/Drawing.h"
 #include "graphics/Renderer.h"
+#include "graphics/TextDrawing.h"
 #include "graphics/TextureTable.h"
 #include "graphics/WindowMapping.h"
 #include "graphics/WindowState.h"
@@ -85,6 +86,7 @@ public:
     bool SaveScreenshot(const std::string& path);
 
     // ---- textures of resources ----
+    // Backgrounds, sprites and fonts.
     void CreateAllTextures();
     void PrepareSpriteTextures(CSprite& sprite);
     void PrepareBackgroundTexture(CBackground& background);
@@ -94,6 +96,7 @@ public:
     Renderer renderer;
     TextureTable textures;
     Drawing draw{renderer, textures};
+    TextDrawing text{game, draw, textures};
     WindowState window;
     ViewTable views;
 

@@ -2,7 +2,9 @@
 
 #include "graphics/Function_Display.h"
 #include "graphics/Function_Draw.h"
+#include "graphics/Function_Font.h"
 #include "graphics/Function_SpriteDraw.h"
+#include "graphics/Function_Text.h"
 #include "graphics/Function_Texture.h"
 #include "script/ScriptEngine.h"
 
@@ -13,10 +15,11 @@ void AddGraphicsUnits(HostUnits& units) {
         engine.functions.Register(DisplayFunctionRows());
         engine.functions.Register(DrawFunctionRows());
         engine.functions.Register(TextureFunctionRows());
-        //   fonts and text
+        engine.functions.Register(TextFunctionRows());
         engine.functions.Register(SpriteDrawFunctionRows());
         //   tiles, surfaces
     };
+    units.fontFunctions = [](ScriptEngine& engine) { engine.functions.Register(FontFunctionRows()); };
 }
 
 } // namespace velto

@@ -43,7 +43,8 @@ void RegisterBuiltinUnits(ScriptEngine& engine, const HostUnits& host) {
     //   native calls
     engine.functions.Register(CodeFunctionRows()); // code execution, debug output, variables
     engine.functions.Register(ClipboardAndDateFunctionRows());
-    //   resources: sprites, backgrounds, sounds, fonts
+    //   resources: sprites, backgrounds, sounds
+    Run(host.fontFunctions, engine);
     engine.functions.Register(ScriptFunctionRows());
     //   resources: paths, time lines, objects, rooms; particles and effects
     engine.functions.Register(DataStructureFunctionRows());

@@ -1,13 +1,7 @@
 // Scenes drawn through the off-screen display and compared with expected pictures.
-//
-// The pictures in expected/ were made by this code and checked by eye. To make them again
-// after a deliberate change, run the tests with VELTO_UPDATE_EXPECTED=1 and look at them.
 
 #include "GraphicsFixture.h"
-
-#include "graphics/ImageFile.h"
-
-#include <cstdlib>
+#include "PixelCompare.h"
 
 namespace velto::test {
 namespace {
@@ -92,36 +86,12 @@ constexpr Scene kScenes[] = {
      "draw_background_stretched_ext(0, 36, 4, 24, 12, c_red, 1)"},
 };
 
-// Channels may differ by a little and a few pixels a bit more, so that another rasteriser
-// with other rounding on edges still passes.
-void ExpectClose(const TBitmap32& got, const TBitmap32& want, const char* name) {
-    ASSERT_EQ(got.width, want.width) << name;
-    ASSERT_EQ(got.height, want.height) << name;
-    int off = 0;
-    for (std::size_t i = 0; i < got.pixels.size(); i += 4)
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(got.pixels[i + c] - want.pixels[i + c]) > 6) {
-                ++off;
-                break;
-            }
-    EXPECT_LE(off, got.width * got.height / 100) << name << ": " << off << " pixels differ";
-}
-
 TEST_F(PixelScene, ScenesMatchTheirExpectedPictures) {
     VELTO_START_OR_SKIP();
     AddPictures();
-    const bool update = std::getenv("VELTO_UPDATE_EXPECTED") != nullptr;
     for (const Scene& scene : kScenes) {
         ASSERT_TRUE(Run(scene.code)) << scene.name;
-        const TBitmap32 frame = Frame();
-        const std::string path =
-            std::string(VELTO_SOURCE_DIR) + "/tests/graphics/expected/" + scene.name + ".png";
-        if (update) {
-            ASSERT_TRUE(SavePngFile(frame, path)) << path;
-        }
-        TBitmap32 expected;
-        ASSERT_TRUE(LoadImageFile(path, expected)) << "missing " << path;
-        ExpectClose(frame, expected, scene.name);
+        ExpectPicture(Frame(), scene.name);
         Run("draw_set_blend_mode(bm_normal); draw_set_alpha(1); draw_set_color(c_black)");
     }
     EXPECT_TRUE(log.messages.empty()) << log.messages.front();

@@ -184,6 +184,7 @@ bool RasterizeFont(const RFontRequest& request, RFontSheet& sheet, std::string& 
 
     // Pack the cells row by row, one pixel apart. The sheet starts 128 wide and doubles
     // until it is at least as wide as it is high.
+    const int maxSide = std::clamp(request.maxSheetSide, 1, limits::kMaxImageSide);
     int width = 64;
     int sheetHeight = 0;
     do {
@@ -200,9 +201,9 @@ bool RasterizeFont(const RFontRequest& request, RFontSheet& sheet, std::string& 
             x += cell.w + 1;
         }
         sheetHeight = y + height + 1;
-    } while (width < sheetHeight && width <= limits::kMaxImageSide);
-    if (width > limits::kMaxImageSide || sheetHeight > limits::kMaxImageSide) {
-        error = "the glyph sheet would be larger than " + std::to_string(limits::kMaxImageSide) + " pixels";
+    } while (width < sheetHeight && width <= maxSide);
+    if (width > maxSide || sheetHeight > maxSide) {
+        error = "the glyph sheet would be larger than " + std::to_string(maxSide) + " pixels";
         return false;
     }
     sheet.width = width;
