@@ -55,8 +55,9 @@ TEST_F(FontFunctions, BadArgumentsMakeUsableFonts) {
     ASSERT_TRUE(Run("f = font_add('Arial', 12, 0, 0, 300, 500); font_replace(f, 'Arial', 12, 0, 0, -5, -1)"));
     EXPECT_EQ(Eval("font_get_last(f)").RealPart(), 0);
 
-    for (const char* call : {"font_add('Arial', 100000, 0, 0, 0, 255)", "font_add('Arial', 0, 0, 0, 32, 127)",
-                             "font_add('Arial', -12, 1, 1, 32, 127)"}) {
+    for (const char* call :
+         {"font_add('Arial', 100000, 0, 0, 0, 255)", "font_add('Arial', 1000, 0, 0, 0, 255)",
+          "font_add('Arial', 0, 0, 0, 32, 127)", "font_add('Arial', -12, 1, 1, 32, 127)"}) {
         ASSERT_TRUE(Run(std::string("f = ") + call + "; draw_set_font(f); draw_text(0, 0, 'abc')")) << call;
         EXPECT_EQ(Eval("string_width('abc')").RealPart(), 1) << call;
         EXPECT_EQ(Eval("string_height('abc')").RealPart(), 0) << call; // cells without height
