@@ -7,21 +7,13 @@
 #include <string>
 
 namespace velto {
-namespace {
-
-// Fonts made while the game runs get a smaller sheet than stored ones may have: a sheet
-// becomes a texture of four bytes per pixel, and 4096 x 4096 already holds every character
-// at a few hundred points.
-constexpr int kMaxRuntimeSheetSide = 4096;
-
-} // namespace
-
 void ClampCharacterRange(int& first, int& last) {
     first = std::clamp(first, 0, 255);
     last = std::clamp(last, first, 255);
 }
 
-bool BuildSystemFont(CFont& font, const std::array<char32_t, 256>& codePage) {
+bool BuildSystemFont(CFont& font, const std::array<char32_t, 256>& codePage, int maxSheetSide,
+                     std::string& error) {
     ClampCharacterRange(font.first, font.last);
     font.glyphs = {};
     font.sheetWidth = font.sheetHeight = 0;
@@ -35,9 +27,8 @@ bool BuildSystemFont(CFont& font, const std::array<char32_t, 256>& codePage) {
     request.first = font.first;
     request.last = font.last;
     request.codePage = &codePage;
-    request.maxSheetSide = kMaxRuntimeSheetSide;
+    request.maxSheetSide = maxSheetSide;
     RFontSheet sheet;
-    std::string error;
     if (!RasterizeFont(request, sheet, error)) return false;
     for (std::size_t c = 0; c < font.glyphs.size(); ++c) {
         const RGlyphCell& g = sheet.glyphs[c];

@@ -46,7 +46,8 @@ void FromSystemFont(GraphicsSystem& g, CFont& font, Args a, int i) {
     font.italic = a.argBool(i + 3);
     font.first = a.argInt(i + 4);
     font.last = a.argInt(i + 5);
-    BuildSystemFont(font, g.text.codePage);
+    std::string error;
+    BuildSystemFont(font, g.text.codePage, kMaxRuntimeSheetSide, error);
     g.text.PrepareTexture(font);
 }
 
@@ -78,25 +79,24 @@ void FontAddSprite(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Va
     result = Value(static_cast<double>(index));
 }
 
+// The font a replace function names in its first argument; reported when it is missing.
+CFont* FontToReplace(ScriptEngine& e, GraphicsSystem& g, Args a) {
+    CFont* font = g.game.fonts.Get(a.argInt(0));
+    if (!font) e.errors.ReportRuntimeError(msg::kReplaceMissingFont, false);
+    return font;
+}
+
 void FontReplace(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     GraphicsSystem* g = Graphics(e);
     if (!g) return;
-    CFont* font = g->game.fonts.Get(a.argInt(0));
-    if (!font) {
-        e.errors.ReportRuntimeError(msg::kReplaceMissingFont, false);
-        return;
-    }
-    FromSystemFont(*g, *font, a, 1);
+    if (CFont* font = FontToReplace(e, *g, a)) FromSystemFont(*g, *font, a, 1);
 }
 
 void FontReplaceSprite(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     GraphicsSystem* g = Graphics(e);
     if (!g) return;
-    CFont* font = g->game.fonts.Get(a.argInt(0));
-    if (!font) {
-        e.errors.ReportRuntimeError(msg::kReplaceMissingFont, false);
-        return;
-    }
+    CFont* font = FontToReplace(e, *g, a);
+    if (!font) return;
     const int sprite = a.argInt(1);
     if (!g->game.sprites.Exists(sprite)) {
         e.errors.ReportRuntimeError(msg::kReplaceFontFromMissingSprite, false);

@@ -35,7 +35,8 @@ const CFont& TextDrawing::CurrentFont() {
         m_default.size = 12;
         m_default.first = 32;
         m_default.last = 127;
-        BuildSystemFont(m_default, codePage);
+        std::string error;
+        BuildSystemFont(m_default, codePage, kMaxRuntimeSheetSide, error);
         PrepareTexture(m_default);
     }
     return m_default;
