@@ -7,6 +7,7 @@
 #include <string>
 
 namespace velto {
+
 void ClampCharacterRange(int& first, int& last) {
     first = std::clamp(first, 0, 255);
     last = std::clamp(last, first, 255);
