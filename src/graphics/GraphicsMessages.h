@@ -12,7 +12,8 @@ inline constexpr std::string_view kTextureMissingBackground =
     "Trying to get texture from non-existing background.";
 inline constexpr std::string_view kFontFromMissingSprite = "Trying to create font from non-existing sprite.";
 inline constexpr std::string_view kReplaceMissingFont = "Trying to replace non-existing font.";
-inline constexpr std::string_view kReplaceFontFromMissingSprite = "Trying to replace font from non-existing sprite.";
+inline constexpr std::string_view kReplaceFontFromMissingSprite =
+    "Trying to replace font from non-existing sprite.";
 inline constexpr std::string_view kDeleteMissingFont = "Trying to delete non-existing font.";
 inline constexpr std::string_view kScreenSaveEmptyName = "Trying to save screen to empty image file name.";
 
