@@ -31,6 +31,7 @@ public:
     int sheetHeight = 0;
     std::vector<std::uint8_t> sheet; // alpha per sheet pixel, rows from the top
     int texture = -1;                // run time
+    int sprite = -1;                 // run time: the sprite whose frames are the glyphs, or -1
 
     // Resets every field, then reads the font record. False on a wrong version, sheet sizes
     // that are negative or too large, or a sheet block shorter than width x height bytes.

@@ -10,6 +10,11 @@ inline constexpr std::string_view kDrawMissingBackground = "Trying to draw non-e
 inline constexpr std::string_view kTextureMissingSprite = "Trying to get texture from non-existing sprite.";
 inline constexpr std::string_view kTextureMissingBackground =
     "Trying to get texture from non-existing background.";
+inline constexpr std::string_view kFontFromMissingSprite = "Trying to create font from non-existing sprite.";
+inline constexpr std::string_view kReplaceMissingFont = "Trying to replace non-existing font.";
+inline constexpr std::string_view kReplaceFontFromMissingSprite =
+    "Trying to replace font from non-existing sprite.";
+inline constexpr std::string_view kDeleteMissingFont = "Trying to delete non-existing font.";
 inline constexpr std::string_view kScreenSaveEmptyName = "Trying to save screen to empty image file name.";
 inline constexpr std::string_view kAddToMissingSprite = "Trying to add to non-existing sprite.";
 inline constexpr std::string_view kSurfaceMissing = "Trying to use non-existing surface.";

@@ -98,6 +98,7 @@ void GraphicsSystem::Shutdown() {
             if (CSprite* s = game.sprites.Get(i)) std::fill(s->textures.begin(), s->textures.end(), -1);
         for (int i = 0; i < game.backgrounds.Count(); ++i)
             if (CBackground* b = game.backgrounds.Get(i)) b->texture = -1;
+        text.ForgetTextures();
     }
     renderer.Attach(nullptr, renderer.BufferWidth(), renderer.BufferHeight());
     textures.Reset(nullptr);
@@ -229,6 +230,7 @@ void GraphicsSystem::CreateAllTextures() {
         if (CBackground* b = game.backgrounds.Get(i)) PrepareBackgroundTexture(*b);
     for (int i = 0; i < game.sprites.Count(); ++i)
         if (CSprite* s = game.sprites.Get(i)) PrepareSpriteTextures(*s);
+    text.PrepareAllTextures();
 }
 
 void GraphicsSystem::PrepareSpriteTextures(CSprite& sprite) {

@@ -8,6 +8,7 @@
 #include "graphics/Drawing.h"
 #include "graphics/Renderer.h"
 #include "graphics/Surface.h"
+#include "graphics/TextDrawing.h"
 #include "graphics/TextureTable.h"
 #include "graphics/Transition.h"
 #include "graphics/WindowMapping.h"
@@ -123,6 +124,7 @@ public:
     void CancelTransition();
 
     // ---- textures of resources ----
+    // Backgrounds, sprites and fonts.
     void CreateAllTextures();
     void PrepareSpriteTextures(CSprite& sprite);
     void PrepareBackgroundTexture(CBackground& background);
@@ -134,6 +136,7 @@ public:
     Drawing draw{renderer, textures};
     SurfaceTable surfaces{renderer, textures};
     TransitionTable transitions;
+    TextDrawing text{game, draw, textures};
     WindowState window;
     ViewTable views;
 

@@ -2,9 +2,11 @@
 
 #include "graphics/Function_Display.h"
 #include "graphics/Function_Draw.h"
+#include "graphics/Function_Font.h"
 #include "graphics/Function_ResourceCapture.h"
 #include "graphics/Function_SpriteDraw.h"
 #include "graphics/Function_Surface.h"
+#include "graphics/Function_Text.h"
 #include "graphics/Function_Texture.h"
 #include "script/ScriptEngine.h"
 
@@ -15,7 +17,7 @@ void AddGraphicsUnits(HostUnits& units) {
         engine.functions.Register(DisplayFunctionRows());
         engine.functions.Register(DrawFunctionRows());
         engine.functions.Register(TextureFunctionRows());
-        //   fonts and text
+        engine.functions.Register(TextFunctionRows());
         engine.functions.Register(SpriteDrawFunctionRows());
         //   tiles
         engine.functions.Register(SurfaceFunctionRows());
@@ -26,6 +28,7 @@ void AddGraphicsUnits(HostUnits& units) {
     units.resourceFunctions = [](ScriptEngine& engine) {
         engine.functions.Register(ResourceCaptureFunctionRows());
     };
+    units.fontFunctions = [](ScriptEngine& engine) { engine.functions.Register(FontFunctionRows()); };
 }
 
 } // namespace velto

@@ -27,6 +27,8 @@ struct RFontRequest {
     int last = 128;
     // Unicode character of each 8-bit character code; nullptr selects Windows-1252.
     const std::array<char32_t, 256>* codePage = nullptr;
+    // Largest width or height of the sheet (at most the stored picture limit).
+    int maxSheetSide = 16384;
 };
 
 struct RFontSheet {

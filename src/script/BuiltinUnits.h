@@ -23,6 +23,8 @@ struct HostUnits {
     Unit actionFunctions = nullptr;
     // Functions: display, window, drawing and colours, textures, sprite and background drawing.
     Unit displayFunctions = nullptr;
+    // Functions: the font resources (font_name .. font_delete).
+    Unit fontFunctions = nullptr;
     // Functions: motion, collisions, instances, rooms and game control.
     Unit gameFunctions = nullptr;
     // Functions: files, registry and INI.

@@ -79,4 +79,23 @@ std::string Utf8ToCodePage(std::string_view text, int codepage) {
     return out;
 }
 
+std::array<char32_t, 256> CodePageCharacters(int codepage) {
+    std::array<char32_t, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        const std::string utf8 = CodePageToUtf8(std::string(1, static_cast<char>(b)), codepage);
+        const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
+        char32_t c = static_cast<char32_t>(b);
+        // One character of one to three UTF-8 bytes (a single byte never maps beyond U+FFFF).
+        if (utf8.size() == 1) {
+            c = u[0];
+        } else if (utf8.size() == 2) {
+            c = static_cast<char32_t>((u[0] & 0x1F) << 6 | (u[1] & 0x3F));
+        } else if (utf8.size() == 3) {
+            c = static_cast<char32_t>((u[0] & 0x0F) << 12 | (u[1] & 0x3F) << 6 | (u[2] & 0x3F));
+        }
+        table[static_cast<std::size_t>(b)] = c;
+    }
+    return table;
+}
+
 } // namespace velto

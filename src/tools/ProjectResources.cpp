@@ -2,6 +2,7 @@
 
 #include "tools/ProjectReader.h"
 
+#include "graphics/FontBuild.h"
 #include "platform/FontRasterizer.h"
 
 #include <algorithm>
@@ -195,26 +196,8 @@ void RenderFont(ProjectContext& ctx, const JsonFields& f, CFont& font) {
         ctx.Fail(f.Path("last"), "must not be below first (" + std::to_string(font.first) + ")");
         return;
     }
-    RFontRequest request;
-    request.family = font.fontName;
-    request.size = font.size;
-    request.bold = font.bold;
-    request.italic = font.italic;
-    request.first = font.first;
-    request.last = font.last;
-    RFontSheet sheet;
     std::string error;
-    if (!RasterizeFont(request, sheet, error)) {
-        ctx.Fail(f.Path(), error);
-        return;
-    }
-    for (std::size_t c = 0; c < font.glyphs.size(); ++c) {
-        const RGlyphCell& g = sheet.glyphs[c];
-        font.glyphs[c] = RGlyph{g.x, g.y, g.w, g.h, g.advance, g.offset};
-    }
-    font.sheetWidth = sheet.width;
-    font.sheetHeight = sheet.height;
-    font.sheet = std::move(sheet.alpha);
+    if (!BuildSystemFont(font, Windows1252(), limits::kMaxImageSide, error)) ctx.Fail(f.Path(), error);
 }
 
 } // namespace

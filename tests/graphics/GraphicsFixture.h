@@ -12,6 +12,8 @@
 #include "script/Code.h"
 #include "script/ScriptEngine.h"
 
+#include "PixelCompare.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,29 +47,6 @@ inline TBitmap32 Solid(int w, int h, std::uint8_t b, std::uint8_t g, std::uint8_
     image.Resize(w, h);
     FillImage(image, b, g, r, a);
     return image;
-}
-
-// Compares a picture with tests/graphics/expected/NAME.png. Channels may differ by a little
-// and a few pixels a bit more, so that another rasteriser with other rounding on edges still
-// passes. The expected pictures were made by this code and checked by eye; to make them again
-// after a deliberate change, run the tests with VELTO_UPDATE_EXPECTED=1 and look at them.
-inline void ExpectLikeExpectedPicture(const TBitmap32& got, const std::string& name) {
-    const std::string path = std::string(VELTO_SOURCE_DIR) + "/tests/graphics/expected/" + name + ".png";
-    if (std::getenv("VELTO_UPDATE_EXPECTED")) {
-        ASSERT_TRUE(SavePngFile(got, path)) << path;
-    }
-    TBitmap32 want;
-    ASSERT_TRUE(LoadImageFile(path, want)) << "missing " << path;
-    ASSERT_EQ(got.width, want.width) << name;
-    ASSERT_EQ(got.height, want.height) << name;
-    int off = 0;
-    for (std::size_t i = 0; i < got.pixels.size(); i += 4)
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(got.pixels[i + c] - want.pixels[i + c]) > 6) {
-                ++off;
-                break;
-            }
-    EXPECT_LE(off, got.width * got.height / 100) << name << ": " << off << " pixels differ";
 }
 
 class GraphicsFixture : public ::testing::Test {

@@ -1,9 +1,7 @@
 // Scenes drawn through the off-screen display and compared with expected pictures.
-//
-// The pictures in expected/ were made by this code and checked by eye (see
-// ExpectLikeExpectedPicture).
 
 #include "GraphicsFixture.h"
+#include "PixelCompare.h"
 
 namespace velto::test {
 namespace {
@@ -93,7 +91,7 @@ TEST_F(PixelScene, ScenesMatchTheirExpectedPictures) {
     AddPictures();
     for (const Scene& scene : kScenes) {
         ASSERT_TRUE(Run(scene.code)) << scene.name;
-        ExpectLikeExpectedPicture(Frame(), scene.name);
+        ExpectPicture(Frame(), scene.name);
         Run("draw_set_blend_mode(bm_normal); draw_set_alpha(1); draw_set_color(c_black)");
     }
     EXPECT_TRUE(log.messages.empty()) << log.messages.front();

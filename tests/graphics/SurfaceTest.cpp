@@ -98,7 +98,7 @@ TEST_F(Surfaces, SurfacesDrawLikeBackgrounds) {
             "draw_surface_part(s, 4, 2, 8, 4, 2, 40);"
             "draw_surface_part_ext(s, 4, 2, 8, 4, 14, 20, 2, 2, c_white, 1);"
             "draw_surface_general(s, 0, 0, 16, 8, 36, 32, 1, 1, 10, c_red, c_yellow, c_green, c_blue, 1)"));
-    ExpectLikeExpectedPicture(Frame(), "surfaces");
+    ExpectPicture(Frame(), "surfaces");
     // Tiles start at the given position and repeat over the room in both directions.
     ASSERT_TRUE(Run("draw_clear(c_black); draw_surface_tiled(global.s, 3, 1)"));
     for (const auto& [x, y] : {std::pair{3, 1}, {19, 17}, {3 + 16 * 3, 1 + 8 * 6}})

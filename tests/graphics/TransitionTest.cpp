@@ -62,7 +62,7 @@ TEST_F(Transitions, EveryBuiltInKindMatchesItsExpectedFrames) {
         EXPECT_EQ(Color(frames.back(), 20, 12), kBlue) << kind;
         EXPECT_EQ(Color(Frame(), 20, 12), kBlue) << kind;
     }
-    ExpectLikeExpectedPicture(sheet, "transitions");
+    ExpectPicture(sheet, "transitions");
     // The two pictures are freed once it is over.
     EXPECT_FALSE(graphics.surfaces.Exists(0));
     EXPECT_FALSE(graphics.surfaces.Exists(1));

@@ -35,6 +35,18 @@ TEST(Names, CodePageTextBecomesUtf8) {
     for (const Case& c : cases) EXPECT_EQ(CodePageToUtf8(c.bytes, c.codepage), c.utf8) << c.bytes;
 }
 
+TEST(Names, CodePageCharactersForFonts) {
+    const auto w1252 = CodePageCharacters(1252);
+    EXPECT_EQ(w1252['A'], U'A');
+    EXPECT_EQ(w1252[0x80], U'\u20ac');
+    EXPECT_EQ(w1252[0xE9], U'\u00e9');
+    EXPECT_EQ(w1252[0x81], U'\u0081');
+    const auto w1251 = CodePageCharacters(1251);
+    EXPECT_EQ(w1251[0xCF], U'\u041f');
+    EXPECT_EQ(CodePageCharacters(932)[0x82], U'\u0082'); // a lead byte alone
+    EXPECT_EQ(CodePageCharacters(99999)[0xE9], U'\u00e9');
+}
+
 TEST(Names, ContainedRelativePaths) {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
         {"a.txt", "a.txt"},

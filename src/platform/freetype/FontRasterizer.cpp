@@ -167,6 +167,17 @@ bool RasterizeFont(const RFontRequest& request, RFontSheet& sheet, std::string& 
     const auto& codePage = request.codePage ? *request.codePage : Windows1252();
     const bool emboldenSynthetic = request.bold && !matched.isBold;
     const bool slantSynthetic = request.italic && !matched.isItalic;
+    const int maxSide = std::clamp(request.maxSheetSide, 1, limits::kMaxImageSide);
+    const std::int64_t maxArea = std::int64_t{maxSide} * maxSide;
+    // Every cell takes at least its own area of the sheet, one pixel apart; once they add up
+    // to more than the largest sheet, rendering the rest would be wasted (and for absurd
+    // sizes slow and large).
+    std::int64_t cellArea = 0;
+    auto tooLarge = [&] {
+        sheet = RFontSheet{};
+        error = "the glyph sheet would be larger than " + std::to_string(maxSide) + " pixels";
+        return false;
+    };
     std::vector<RRenderedGlyph> rendered(static_cast<std::size_t>(request.last - request.first + 1));
     for (int c = request.first; c <= request.last; ++c) {
         RRenderedGlyph& g = rendered[static_cast<std::size_t>(c - request.first)];
@@ -180,6 +191,8 @@ bool RasterizeFont(const RFontRequest& request, RFontSheet& sheet, std::string& 
         cell.h = height;
         cell.advance = g.advance;
         cell.offset = g.a;
+        cellArea += std::int64_t{cell.w + 1} * (height + 1);
+        if (cellArea > maxArea) return tooLarge();
     }
 
     // Pack the cells row by row, one pixel apart. The sheet starts 128 wide and doubles
@@ -200,11 +213,8 @@ bool RasterizeFont(const RFontRequest& request, RFontSheet& sheet, std::string& 
             x += cell.w + 1;
         }
         sheetHeight = y + height + 1;
-    } while (width < sheetHeight && width <= limits::kMaxImageSide);
-    if (width > limits::kMaxImageSide || sheetHeight > limits::kMaxImageSide) {
-        error = "the glyph sheet would be larger than " + std::to_string(limits::kMaxImageSide) + " pixels";
-        return false;
-    }
+    } while (width < sheetHeight && width <= maxSide);
+    if (width > maxSide || sheetHeight > maxSide) return tooLarge();
     sheet.width = width;
     sheet.height = sheetHeight;
     sheet.alpha.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(sheetHeight), 0);
