@@ -4,6 +4,7 @@
 #include "graphics/Function_Draw.h"
 #include "graphics/Function_SpriteDraw.h"
 #include "graphics/Function_Texture.h"
+#include "graphics/Function_Tile.h"
 #include "script/ScriptEngine.h"
 
 namespace velto {
@@ -15,7 +16,8 @@ void AddGraphicsUnits(HostUnits& units) {
         engine.functions.Register(TextureFunctionRows());
         //   fonts and text
         engine.functions.Register(SpriteDrawFunctionRows());
-        //   tiles, surfaces
+        engine.functions.Register(TileFunctionRows());
+        //   surfaces
     };
 }
 
