@@ -4,6 +4,7 @@
 #include "graphics/FunctionSupport.h"
 #include "graphics/GraphicsMessages.h"
 #include "graphics/ImageFile.h"
+#include "runtime/GameRuntime.h"
 
 namespace velto {
 namespace {
@@ -218,6 +219,18 @@ void WindowViewsMouseSet(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args
 void SetSynchronization(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     if (GraphicsSystem* g = Graphics(e)) g->renderer.SetVsync(a.argBool(0));
 }
+// Whether each step draws and shows the room; without graphics only the draw events run.
+void SetAutomaticDraw(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
+    if (GameRuntime* rt = e.subsystems.runtime) rt->automaticDraw = a.argBool(0);
+}
+void ScreenRedraw(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value&) {
+    GameRuntime* rt = e.subsystems.runtime;
+    if (rt && rt->drawRoom) rt->drawRoom(*rt);
+    if (GraphicsSystem* g = Graphics(e)) {
+        g->EndAndPresent();
+        g->BeginScene();
+    }
+}
 void ScreenRefresh(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value&) {
     if (GraphicsSystem* g = Graphics(e)) g->PresentOnly();
 }
@@ -307,7 +320,8 @@ constexpr FunctionRow kRows[] = {
     {"window_views_mouse_get_y", PointPart<ViewsMouse, 1>, 0},
     {"window_views_mouse_set", WindowViewsMouseSet, 2},
     {"set_synchronization", SetSynchronization, 1},
-    // set_automatic_draw and screen_redraw come with room drawing.
+    {"set_automatic_draw", SetAutomaticDraw, 1},
+    {"screen_redraw", ScreenRedraw, 0},
     {"screen_refresh", ScreenRefresh, 0},
     {"screen_wait_vsync", ScreenWaitVsync, 0},
     {"screen_save", ScreenSave, 1},

@@ -15,6 +15,8 @@ inline constexpr std::string_view kReplaceMissingFont = "Trying to replace non-e
 inline constexpr std::string_view kReplaceFontFromMissingSprite =
     "Trying to replace font from non-existing sprite.";
 inline constexpr std::string_view kDeleteMissingFont = "Trying to delete non-existing font.";
+inline constexpr std::string_view kTileMissing = "Tile does not exist.";
+inline constexpr std::string_view kTileMissingBackground = "Background does not exist.";
 inline constexpr std::string_view kScreenSaveEmptyName = "Trying to save screen to empty image file name.";
 inline constexpr std::string_view kAddToMissingSprite = "Trying to add to non-existing sprite.";
 inline constexpr std::string_view kSurfaceMissing = "Trying to use non-existing surface.";

@@ -113,7 +113,9 @@ void GraphicsSystem::EndAndPresent() {
 }
 
 void GraphicsSystem::PresentOnly() {
-    if (!m_device) return;
+    // An off-screen window shows nothing to anyone; the frame stays in the back buffer, where
+    // captures read it.
+    if (!m_device || m_window->Headless()) return;
     const RRect client = window.Client();
     const RRect dest = window.DrawRect();
     renderer.Present(dest.x, dest.y, dest.w, dest.h, client.w, client.h, window.Color());

@@ -8,6 +8,7 @@
 #include "graphics/Function_Surface.h"
 #include "graphics/Function_Text.h"
 #include "graphics/Function_Texture.h"
+#include "graphics/Function_Tile.h"
 #include "script/ScriptEngine.h"
 
 namespace velto {
@@ -19,7 +20,7 @@ void AddGraphicsUnits(HostUnits& units) {
         engine.functions.Register(TextureFunctionRows());
         engine.functions.Register(TextFunctionRows());
         engine.functions.Register(SpriteDrawFunctionRows());
-        //   tiles
+        engine.functions.Register(TileFunctionRows());
         engine.functions.Register(SurfaceFunctionRows());
         // Among the game functions these would follow game_save; they live with the surfaces
         // they draw with.

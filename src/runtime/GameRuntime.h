@@ -68,6 +68,20 @@ public:
     std::function<void(GameRuntime&)> drawRoom;
     // Shows the drawn frame (after a step when nothing is pending); none by default.
     std::function<void(GameRuntime&)> showFrame;
+    // Sizes the window's region to the room just entered (before any of its events run).
+    std::function<void(GameRuntime&)> adaptToRoom;
+    // Takes what happened to the game window since the last look (with the window messages);
+    // true when the player asked to close it.
+    std::function<bool(GameRuntime&)> windowChanges;
+    // The function keys F4 (switch between window and full screen) and F9 (screen shot).
+    std::function<void(GameRuntime&)> toggleFullscreen;
+    std::function<void(GameRuntime&)> saveScreenshot;
+    // Called after each step of the main loop, before its wait (stepsRun counts it already).
+    std::function<void(GameRuntime&)> stepDone;
+    // Room transitions: the screen is captured when a room ends, and the transition played
+    // from it once the new room is drawn.
+    std::function<void(GameRuntime&)> captureTransition;
+    std::function<void(GameRuntime&, std::int32_t kind)> playTransition;
 
     // ---- run state ----
     std::int32_t pendingChange = kNoChange;
@@ -99,6 +113,8 @@ public:
 
     // ---- what the room drawing shows besides the room ----
     std::int32_t cursorSprite = -1;
+    // The cursor sprite's subimage: 0 at game start, one more every step.
+    std::int64_t cursorCounter = 0;
     // The view being drawn; 0 outside drawing.
     std::int32_t viewCurrent = 0;
     // Score, lives and health in the window caption, each after its caption text.

@@ -16,13 +16,28 @@ namespace {
 
 constexpr std::int64_t kSecond = 1000000;
 constexpr std::int64_t kMillisecond = 1000;
+constexpr std::int32_t kKeyEscape = 27;
 
 bool VirtualClock(const GameRuntime& rt) {
     return rt.options.fast || !rt.platform;
 }
 
+// The player asked to close the window. The window never closes by itself: the request acts
+// as a held Escape key when the game lets the close button do that, otherwise it raises the
+// close-button event.
+void CloseRequested(GameRuntime& rt) {
+    if (rt.game.settings.closeAsEscape) {
+        RInputState& in = rt.input;
+        in.keyDown[kKeyEscape] = true;
+        in.currentKey = in.lastKey = kKeyEscape;
+        return;
+    }
+    rt.PerformEventForAll(ev_other, ev_close_button);
+}
+
 void ProcessMessages(GameRuntime& rt) {
     if (rt.platform) rt.platform->ProcessMessages();
+    if (rt.windowChanges && rt.windowChanges(rt)) CloseRequested(rt);
 }
 
 // Asks the game to end after the step when it has run as many steps as it may.
@@ -49,7 +64,7 @@ void WaitMicroseconds(GameRuntime& rt, std::int64_t n) {
     // evenly spaced whatever the sleep's granularity.
     if (n >= 2 * kMillisecond) platform.Sleep((n - kMillisecond) / kMillisecond * kMillisecond);
     while (true) {
-        platform.ProcessMessages();
+        ProcessMessages(rt);
         const std::int64_t now = platform.Microseconds();
         if (now < start || now - start >= n) return;
         platform.Sleep(0);
@@ -77,6 +92,7 @@ void MainLoop(GameRuntime& rt) {
     while (rt.running && !rt.paused) {
         Step(rt);
         CountStep(rt);
+        if (rt.stepDone) rt.stepDone(rt);
         std::int64_t now = LoopClock(rt);
         if (now < last) last = now;
         std::int32_t speed = 1;
@@ -170,6 +186,7 @@ void Step(GameRuntime& rt) {
     ScrollBackgrounds(rt);
     AnimateInstances(rt);
     ++rt.stepCount;
+    ++rt.cursorCounter;
     rt.input.ClearStepFlags();
 }
 

@@ -82,6 +82,7 @@ void StartGame(GameRuntime& rt) {
     engine.game.score = 0;
     engine.game.lives = -1;
     rt.cursorSprite = -1;
+    rt.cursorCounter = 0;
     rt.stepCount = 0;
     rt.transitionKind = 0;
     GameRandom().SetSeed(rt.options.seed ? *rt.options.seed : engine.services->ClockSeed());
@@ -123,6 +124,7 @@ void StartRoom(GameRuntime& rt, std::int32_t index, bool gameStart) {
     if (fresh) kept = FreshRoom(rt.game, *templ);
     CRunRoom& room = *kept;
     rt.SetCurrentRoom(index, &room);
+    if (rt.adaptToRoom) rt.adaptToRoom(rt);
     const std::string roomName = rt.game.rooms.Name(index);
 
     // The room's own instances, before the carried ones join.
@@ -151,13 +153,17 @@ void StartRoom(GameRuntime& rt, std::int32_t index, bool gameStart) {
                      std::string(msg::kExecutionErrorRoomCode) + roomName);
     }
     rt.PerformEventForAll(ev_other, ev_room_start);
-    if (!rt.ChangePending() && rt.automaticDraw && rt.drawRoom) rt.drawRoom(rt);
+    if (!rt.ChangePending() && rt.automaticDraw && rt.drawRoom) {
+        rt.drawRoom(rt);
+        if (rt.playTransition) rt.playTransition(rt, rt.transitionKind);
+    }
     rt.transitionKind = 0;
 }
 
 void EndRoom(GameRuntime& rt, bool gameEnd) {
     CRunRoom* room = rt.currentRoom;
     if (!room) return;
+    if (rt.captureTransition) rt.captureTransition(rt);
     room->RemoveDestroyed();
     // Requests made by the end events are dropped: the change under way stays.
     const std::int32_t saved = rt.pendingChange;

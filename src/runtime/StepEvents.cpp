@@ -10,6 +10,8 @@ namespace velto {
 namespace {
 
 constexpr std::int32_t kKeyEscape = 27;
+constexpr std::int32_t kKeyF4 = 115;
+constexpr std::int32_t kKeyF9 = 120;
 // Keyboard events are raised for these key codes; 0 and 1 stand for no key and any key.
 constexpr int kFirstEventKey = 8;
 constexpr std::int32_t kNoKey = 0;
@@ -63,9 +65,17 @@ template <class Flag> void RaiseKeys(GameRuntime& rt, std::int32_t kind, Flag&& 
 
 void HandleFunctionKeys(GameRuntime& rt) {
     RInputState& in = rt.input;
-    if (in.lastKey == kKeyEscape && rt.game.settings.letEscEndGame) {
+    const GameSettings& settings = rt.game.settings;
+    // At most one key acts per step, tested in this order.
+    if (in.lastKey == kKeyEscape && settings.letEscEndGame) {
         in.lastKey = 0;
         rt.pendingChange = kChangeEndGame;
+    } else if (in.lastKey == kKeyF4 && settings.letF4SwitchFullscreen) {
+        in.lastKey = 0;
+        if (rt.toggleFullscreen) rt.toggleFullscreen(rt);
+    } else if (in.lastKey == kKeyF9 && settings.letF9Screenshot) {
+        in.lastKey = 0;
+        if (rt.saveScreenshot) rt.saveScreenshot(rt);
     }
 }
 

@@ -29,8 +29,12 @@ bool LoadGameData(const std::string& path, CGameData& game, const RLoadSetup& se
 
     bool printing = false;
     LoadObserver observer;
-    observer.headerRead = [&](const CGameData& g) { printing = setup.printProgress && g.debugMode; };
+    observer.headerRead = [&](const CGameData& g) {
+        printing = setup.printProgress && g.debugMode;
+        if (setup.showLoading) setup.showLoading();
+    };
     observer.progress = [&](int percent, std::string_view text) {
+        if (setup.loadProgress) setup.loadProgress(percent);
         if (!printing) return;
         std::fprintf(stderr, "[%3d%%] %.*s\n", percent, static_cast<int>(text.size()), text.data());
     };

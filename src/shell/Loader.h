@@ -24,6 +24,10 @@ struct RLoadSetup {
     std::function<std::optional<int>(const std::string&)> builtInFunction;
     // In debug mode, each loading step is also printed to standard error.
     bool printProgress = true;
+    // The loading window: shown once the header (with the settings) is read, then told the
+    // percentage before each section.
+    std::function<void()> showLoading;
+    std::function<void(int percent)> loadProgress;
 };
 
 // Reads the game file at path into game. On failure the messages have been shown (through

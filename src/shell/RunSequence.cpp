@@ -56,6 +56,7 @@ bool PrepareGame(GameRuntime& rt, const RRunSetup& setup) {
     }
     if (setup.installInput) setup.installInput();
     progress(100, msg::kStepReady);
+    if (setup.hideLoading) setup.hideLoading();
     return true;
 }
 

@@ -27,6 +27,8 @@ struct RRunSetup {
     std::function<void()> shutdownGraphics;
     // Installs the keyboard, mouse and close handlers on the game window.
     std::function<void()> installInput;
+    // Hides the loading window once the game is ready.
+    std::function<void()> hideLoading;
 };
 
 // The preparation steps in their order; the first that fails shows its message (after the

@@ -1,13 +1,19 @@
 #include "shell/Runner.h"
 
 #include "common/Messages.h"
+#include "data/Extension.h"
+#include "graphics/GameGraphics.h"
+#include "graphics/GraphicsSystem.h"
+#include "graphics/LoadingWindow.h"
 #include "platform/Platform.h"
 #include "runtime/GameRuntime.h"
 #include "script/BuiltinUnits.h"
 #include "script/ScriptEngine.h"
+#include "shell/CodePage.h"
 #include "shell/CommandLine.h"
 #include "shell/ErrorOutput.h"
 #include "shell/FileFunctions.h"
+#include "shell/GamePath.h"
 #include "shell/GameInfo.h"
 #include "shell/Loader.h"
 #include "shell/RegistryStore.h"
@@ -72,7 +78,7 @@ private:
 // Prepares and plays the loaded game in the working directory; the exit status.
 int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CGameData& game,
              const std::string& title, const std::string& gamePath, const std::string& programDirectory,
-             TempDirectory& temp) {
+             TempDirectory& temp, LoadingWindow& loading) {
     ShellServices services(platform, cl.codepage);
     services.gameId = game.gameId;
     services.secureMode = SecureMode();
@@ -103,11 +109,13 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
     RRunSetup setup;
     setup.tempDir = temp.Path();
     setup.showMessage = [&](std::string_view text) { platform.ShowMessage(title, text); };
-    if (game.debugMode) {
-        setup.progress = [](int percent, std::string_view text) {
+    const bool debugMode = game.debugMode;
+    setup.progress = [&loading, debugMode](int percent, std::string_view text) {
+        loading.SetProgress(percent);
+        if (debugMode)
             std::fprintf(stderr, "[%3d%%] %.*s\n", percent, static_cast<int>(text.size()), text.data());
-        };
-    }
+    };
+    setup.hideLoading = [&loading] { loading.Hide(); };
     // Headless runs have no sound device; without one the game runs silently.
     SoundSystem sound(cl.headless ? AudioOutput::None : AudioOutput::Device,
                       SoundHost{[&](std::string_view text) { platform.ShowMessage(title, text); },
@@ -122,7 +130,42 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
         sound.Shutdown();
         engine.subsystems.sound = nullptr;
     };
-    // Graphics are prepared and shut down here once they exist.
+    GraphicsSystem graphics(game);
+    graphics.window.toUtf8 = [codepage = cl.codepage](std::string_view text) {
+        return CodePageToUtf8(text, codepage);
+    };
+    GameGraphics drawing(graphics, rt);
+    drawing.writePath = [&services, codepage = cl.codepage](std::string_view name) {
+        if (services.secureMode && !IsPlainFileName(name)) return std::string();
+        return ResolveGamePath(name, codepage);
+    };
+    setup.prepareGraphics = [&] {
+        GraphicsStartOptions options;
+        options.headless = cl.headless;
+        std::string error;
+        if (!graphics.Start(game.settings, options, error)) {
+            // Without an off-screen display a headless game still plays, only without pictures.
+            if (cl.headless) {
+                if (!cl.screenshots.empty())
+                    std::fprintf(stderr, "velto-run: no screenshots: %s\n", error.c_str());
+                return true;
+            }
+            platform.ShowMessage(title, error);
+            return false;
+        }
+        graphics.window.SetCaption(title);
+        drawing.Connect();
+        return true;
+    };
+    setup.shutdownGraphics = [&] {
+        drawing.Disconnect();
+        graphics.Shutdown();
+    };
+    rt.stepDone = [&](GameRuntime& r) {
+        for (const RScreenshotRequest& shot : cl.screenshots)
+            if (shot.step == r.stepsRun && graphics.Running() && !graphics.SaveScreenshot(shot.file))
+                std::fprintf(stderr, "velto-run: cannot write the screenshot %s\n", shot.file.c_str());
+    };
     const bool ran = RunAll(rt, setup);
     // Also after a failed start, so that the display and the exported files are restored.
     ShutdownGame(rt, setup);
@@ -188,6 +231,13 @@ int RunnerMain(int argc, char** argv) {
     setup.builtInFunction = [&engine](const std::string& name) -> std::optional<int> {
         return engine.functions.Find(name);
     };
+    // The loading window shows from the moment the settings are known until the game is ready;
+    // headless runs and the information dump show none.
+    LoadingWindow loading;
+    if (!cl->headless && !cl->info) {
+        setup.showLoading = [&] { loading.Show(game.settings); };
+        setup.loadProgress = [&](int percent) { loading.SetProgress(percent); };
+    }
     if (!LoadGameData(readPath, game, setup)) return 1;
 
     if (cl->info) {
@@ -206,7 +256,7 @@ int RunnerMain(int argc, char** argv) {
         std::fprintf(stderr, "velto-run: cannot enter the working directory %s\n", workdir.c_str());
         return 1;
     }
-    return PlayGame(*cl, *platform, engine, game, title, gamePath, programDirectory, temp);
+    return PlayGame(*cl, *platform, engine, game, title, gamePath, programDirectory, temp, loading);
 }
 
 } // namespace velto

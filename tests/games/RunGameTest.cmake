@@ -3,6 +3,10 @@
 # in WORK and compares standard output with EXPECTED/expected.txt, the exit status with
 # EXPECTED/status (0 when absent) and, when EXPECTED/stderr.txt exists, standard error with it.
 # N is the number in EXPECTED/steps (100 when absent). EXPECTED is PROJECT unless given.
+# EXPECTED/screenshots lists frames to save, one "STEP FILE" per line: each is saved with
+# --screenshot STEP:WORK/FILE and compared with EXPECTED/FILE by COMPARE (a small tolerance).
+# With the environment variable VELTO_UPDATE_EXPECTED set, the saved frames replace the
+# expected ones (look at them before keeping them).
 if(NOT DEFINED EXPECTED)
   set(EXPECTED ${PROJECT})
 endif()
@@ -24,7 +28,21 @@ if(EXISTS ${EXPECTED}/status)
   file(STRINGS ${EXPECTED}/status status LIMIT_COUNT 1)
 endif()
 
-execute_process(COMMAND ${RUN} --headless --fast --seed 1 --steps ${steps} ${WORK}/game.exe
+set(shot_args "")
+set(shot_files "")
+if(EXISTS ${EXPECTED}/screenshots)
+  file(STRINGS ${EXPECTED}/screenshots shot_lines)
+  foreach(line ${shot_lines})
+    if(line MATCHES "^([0-9]+)[ \t]+([^ \t]+)$")
+      list(APPEND shot_args --screenshot "${CMAKE_MATCH_1}:${WORK}/${CMAKE_MATCH_2}")
+      list(APPEND shot_files ${CMAKE_MATCH_2})
+    elseif(NOT line STREQUAL "")
+      message(FATAL_ERROR "screenshots: a line is \"STEP FILE\", not \"${line}\"")
+    endif()
+  endforeach()
+endif()
+
+execute_process(COMMAND ${RUN} --headless --fast --seed 1 --steps ${steps} ${shot_args} ${WORK}/game.exe
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err
   TIMEOUT 240)
@@ -45,6 +63,24 @@ if(EXISTS ${EXPECTED}/stderr.txt)
     string(APPEND failures "standard error differs from stderr.txt\n--- printed:\n${err}--- expected:\n${expected_err}")
   endif()
 endif()
+foreach(shot ${shot_files})
+  if(NOT EXISTS ${WORK}/${shot})
+    # The runner says so when it has no off-screen display to draw with.
+    if(err MATCHES "velto-run: no screenshots: ([^\n]*)")
+      message("SKIPPED: no off-screen OpenGL 3.3 display: ${CMAKE_MATCH_1}")
+      return()
+    endif()
+    string(APPEND failures "${shot} was not saved\n")
+  elseif(DEFINED ENV{VELTO_UPDATE_EXPECTED})
+    file(COPY_FILE ${WORK}/${shot} ${EXPECTED}/${shot})
+  else()
+    execute_process(COMMAND ${COMPARE} ${WORK}/${shot} ${EXPECTED}/${shot}
+      RESULT_VARIABLE same ERROR_VARIABLE differences)
+    if(NOT same EQUAL 0)
+      string(APPEND failures "${differences}")
+    endif()
+  endif()
+endforeach()
 if(NOT failures STREQUAL "")
   message(FATAL_ERROR "${failures}\n--- standard error:\n${err}")
 endif()

@@ -93,17 +93,53 @@ TEST(MainLoop, KeyboardEvents) {
     }
 }
 
-TEST(MainLoop, EscapeEndsTheGameOnlyWhenTheSettingsLetIt) {
-    for (bool allowed : {true, false}) {
-        GameLoop g;
-        g.game.settings.letEscEndGame = allowed;
-        const int a = g.Object("obj_a");
-        g.Event(a, ev_step, ev_step_end, "if (tclock() == 0) tkey(27, 1);");
-        g.Event(a, ev_step, ev_step_begin, Log("step"));
-        g.Room("rm", {a});
+TEST(MainLoop, FunctionKeysActOnlyWhenTheSettingsLetThem) {
+    struct Case {
+        int key;
+        bool GameSettings::*setting;
+        const char* expected; // the steps' log and what the window was asked to do
+    };
+    const Case cases[] = {
         // The key goes down in the first step; the next step ends the game before its events.
-        EXPECT_EQ(g.Play(4), allowed ? "step" : "step step step step");
-        EXPECT_EQ(g.rt->input.lastKey, allowed ? 0 : 27);
+        {27, &GameSettings::letEscEndGame, "step"},
+        {115, &GameSettings::letF4SwitchFullscreen, "step step step fullscreen"},
+        {120, &GameSettings::letF9Screenshot, "step step step screenshot"},
+    };
+    for (const Case& c : cases) {
+        for (bool allowed : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.key) + (allowed ? " allowed" : " not allowed"));
+            GameLoop g;
+            g.game.settings.*c.setting = allowed;
+            const int a = g.Object("obj_a");
+            g.Event(a, ev_step, ev_step_end, "if (tclock() == 0) tkey(" + std::to_string(c.key) + ", 1);");
+            g.Event(a, ev_step, ev_step_begin, Log("step"));
+            g.Room("rm", {a});
+            ASSERT_TRUE(g.Prepare());
+            std::string acted;
+            g.rt->toggleFullscreen = [&](GameRuntime&) { acted += " fullscreen"; };
+            g.rt->saveScreenshot = [&](GameRuntime&) { acted += " screenshot"; };
+            // A held key acts once: its last-key mark is used up.
+            const std::string log = g.Play(3) + acted;
+            EXPECT_EQ(log, allowed ? c.expected : "step step step");
+            EXPECT_EQ(g.rt->input.lastKey, allowed ? 0 : c.key);
+        }
+    }
+}
+
+TEST(MainLoop, CloseRequestActsAsEscapeOrRaisesTheCloseButtonEvent) {
+    for (bool asEscape : {true, false}) {
+        SCOPED_TRACE(asEscape);
+        GameLoop g;
+        g.game.settings.closeAsEscape = asEscape;
+        const int a = g.Object("obj_a");
+        g.Event(a, ev_step, ev_step_begin, Log("step"));
+        g.Event(a, ev_other, ev_close_button, Log("close"));
+        g.Room("rm", {a});
+        ASSERT_TRUE(g.Prepare());
+        // The player clicks the close button once, while the first step is shown.
+        int looks = 0;
+        g.rt->windowChanges = [&](GameRuntime&) { return ++looks == 2; };
+        EXPECT_EQ(g.Play(3), asEscape ? "step" : "step close step step");
     }
 }
 

@@ -53,9 +53,10 @@ public:
 
     std::int64_t Microseconds() override { return SteadyMicroseconds(); }
     void Sleep(std::int64_t microseconds) override { SteadySleep(microseconds); }
-    // The queued events stay for their readers; pumping keeps the window responsive.
+    // The queued events stay for their readers; pumping keeps the window responsive. The game
+    // window may have started the video subsystem on its own.
     void ProcessMessages() override {
-        if (m_videoStarted) SDL_PumpEvents();
+        if (m_videoStarted || SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_PumpEvents();
     }
 
 private:
