@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "runtime/Collision.h"
 #include "runtime/GameRuntime.h"
+#include "runtime/InputEvents.h"
 #include "runtime/Rooms.h"
 #include "runtime/StepEvents.h"
 #include "runtime/TimeLines.h"
@@ -138,6 +139,8 @@ void Step(GameRuntime& rt) {
         return;
     }
     HandleFunctionKeys(rt);
+    // Input given to other windows is not the game's.
+    if (!rt.input.windowActive) rt.input.ClearAll();
     rt.ForEachInstance([](CInstance& inst) {
         inst.xprevious = inst.x;
         inst.yprevious = inst.y;
@@ -152,7 +155,10 @@ void Step(GameRuntime& rt) {
     if (rt.ChangePending()) return;
     RaiseKeyboardEvents(rt);
     if (rt.ChangePending()) return;
-    // Joystick and mouse events come with the input devices.
+    RaiseJoystickEvents(rt);
+    if (rt.ChangePending()) return;
+    RaiseMouseEvents(rt);
+    if (rt.ChangePending()) return;
     RunTriggers(rt, kTriggerNormalStep);
     rt.DispatchEvent(ev_step, ev_step_normal);
     if (rt.ChangePending()) return;

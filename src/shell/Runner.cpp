@@ -3,8 +3,10 @@
 #include "common/Messages.h"
 #include "platform/Platform.h"
 #include "runtime/GameRuntime.h"
+#include "runtime/InputEvents.h"
 #include "script/BuiltinUnits.h"
 #include "script/ScriptEngine.h"
+#include "shell/CodePage.h"
 #include "shell/CommandLine.h"
 #include "shell/ErrorOutput.h"
 #include "shell/FileFunctions.h"
@@ -121,6 +123,12 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
     setup.shutdownSound = [&] {
         sound.Shutdown();
         engine.subsystems.sound = nullptr;
+    };
+    // From here on the window's keys, mouse and focus reach the game; typed characters arrive
+    // in the game's code page.
+    setup.installInput = [&] {
+        rt.input.toGameText = [cp = cl.codepage](std::string_view utf8) { return Utf8ToCodePage(utf8, cp); };
+        InstallInput(rt);
     };
     // Graphics are prepared and shut down here once they exist.
     const bool ran = RunAll(rt, setup);

@@ -1,0 +1,44 @@
+// Input in the main loop: what the platform hands on between steps reaches the next step's
+// events, and input is dropped while the window lacks the focus.
+
+#include "GameLoopFixture.h"
+#include "runtime/InputEvents.h"
+
+#include <gtest/gtest.h>
+
+namespace velto {
+namespace {
+
+using test::GameLoop;
+using test::Log;
+
+// tfocus(on): the window gains or loses the focus (arriving with the next messages).
+void tfocus(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
+    InputEvent e;
+    e.kind = args.argBool(0) ? InputKind::FocusGained : InputKind::FocusLost;
+    Runtime(engine).platform->PostInput(e);
+}
+
+TEST(InputLoop, SynthesisedKeysArriveInTheNextStepAndFocusLossClearsInput) {
+    for (bool loseFocus : {false, true}) {
+        SCOPED_TRACE(loseFocus);
+        const auto platform = CreateNullPlatform(NullClock::Manual);
+        GameLoop g;
+        g.engine.functions.Register(FunctionRow{"tfocus", tfocus, 1});
+        const int a = g.Object("obj_a");
+        std::string begin = "if (tclock() == 0) { keyboard_set_map(vk_left, vk_right); keyboard_key_press(vk_left); }";
+        if (loseFocus) begin += "if (keyboard_check_pressed(vk_right)) tfocus(0);";
+        g.Event(a, ev_step, ev_step_begin, begin);
+        g.Event(a, ev_keyboard, 39, Log("right"));
+        g.Event(a, ev_keypress, 39, Log("press"));
+        g.Room("rm", {a});
+        ASSERT_TRUE(g.Prepare());
+        g.rt->platform = platform.get();
+        g.rt->options.fast = true;
+        InstallInput(*g.rt);
+        EXPECT_EQ(g.Play(4), loseFocus ? "right press" : "right press right right");
+    }
+}
+
+} // namespace
+} // namespace velto
