@@ -13,7 +13,7 @@
 namespace velto {
 
 enum class InputKind : std::uint8_t {
-    KeyDown,   // also every auto-repeat of a held key
+    KeyDown, // also every auto-repeat of a held key
     KeyUp,
     Character, // a character typed, control characters (Backspace 8, Enter 13, ...) included
     MouseDown,

@@ -62,6 +62,7 @@ std::unique_ptr<Platform> CreateNullPlatform(NullClock clock = NullClock::Real);
 void AdvanceClock(Platform& platform, std::int64_t microseconds);
 // Plugs a joystick (0 or 1) into a null platform with that state, or unplugs it (null caps);
 // nothing for any other platform.
-void SetNullJoystick(Platform& platform, int index, const JoystickCaps* caps, const JoystickState& state = {});
+void SetNullJoystick(Platform& platform, int index, const JoystickCaps* caps,
+                     const JoystickState& state = {});
 
 } // namespace velto

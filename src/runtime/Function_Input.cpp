@@ -50,7 +50,8 @@ void KeyCheck(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionA
     if (const GameRuntime* rt = RuntimeOf(e)) Result(r, CheckKey(rt->input.*Flags, a.argInt(0)));
 }
 
-void keyboard_check_direct(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value& r) {
+void keyboard_check_direct(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a,
+                           Value& r) {
     if (GameRuntime* rt = RuntimeOf(e)) Result(r, rt->input.CheckDirect(a.argInt(0)));
 }
 
@@ -111,16 +112,6 @@ void keyboard_unset_map(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const
     if (GameRuntime* rt = RuntimeOf(e)) rt->input.ResetKeyMap();
 }
 
-void keyboard_clear(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value&) {
-    GameRuntime* rt = RuntimeOf(e);
-    if (!rt) return;
-    ProcessInput(*rt);
-    const std::int32_t key = a.argInt(0);
-    if (!IsKey(key)) return;
-    RInputState& in = rt->input;
-    in.keyDown[At(key)] = in.keyPressed[At(key)] = in.keyReleased[At(key)] = false;
-}
-
 void keyboard_wait(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs&, Value&) {
     GameRuntime* rt = RuntimeOf(e);
     if (!rt) return;
@@ -135,18 +126,9 @@ void ButtonCheck(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const Functi
     if (const GameRuntime* rt = RuntimeOf(e)) Result(r, CheckButton(rt->input.*Flags, a.argInt(0)));
 }
 
-template <auto Flag> void Wheel(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs&, Value& r) {
+template <auto Flag>
+void Wheel(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs&, Value& r) {
     if (const GameRuntime* rt = RuntimeOf(e)) Result(r, rt->input.*Flag);
-}
-
-void mouse_clear(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value&) {
-    GameRuntime* rt = RuntimeOf(e);
-    if (!rt) return;
-    ProcessInput(*rt);
-    const std::int32_t b = a.argInt(0);
-    if (b < 1 || b >= kMouseButtons) return;
-    RInputState& in = rt->input;
-    in.buttonDown[At(b)] = in.buttonPressed[At(b)] = in.buttonReleased[At(b)] = false;
 }
 
 void mouse_wait(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs&, Value&) {
@@ -215,7 +197,8 @@ void joystick_has_pov(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const F
     Result(r, ReadCaps(e, a, caps) && caps.hasPov);
 }
 
-void joystick_check_button(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value& r) {
+void joystick_check_button(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a,
+                           Value& r) {
     JoystickState state;
     const std::int32_t b = a.argInt(1);
     Result(r, b >= 1 && b <= 32 && ReadState(e, a, state) && (state.buttons & (1u << (b - 1))));
@@ -234,6 +217,25 @@ void joystick_pov(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const Funct
     const double angle = ReadState(e, a, state) ? state.pov / 100.0 : -1;
     r.SetReal(angle > 360 ? -1 : angle);
 }
+
+// ---- clearing and waiting ----------------------------------------------------------------------
+
+// keyboard_clear and mouse_clear: the waiting input is processed first, then the three flags
+// of the key or button (first..last only) are forgotten.
+template <auto Down, auto Pressed, auto Released, std::int32_t First, std::int32_t Last>
+void ClearOne(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value&) {
+    GameRuntime* rt = RuntimeOf(e);
+    if (!rt) return;
+    ProcessInput(*rt);
+    const std::int32_t k = a.argInt(0);
+    if (k < First || k > Last) return;
+    RInputState& in = rt->input;
+    (in.*Down)[At(k)] = (in.*Pressed)[At(k)] = (in.*Released)[At(k)] = false;
+}
+constexpr auto keyboard_clear =
+    ClearOne<&RInputState::keyDown, &RInputState::keyPressed, &RInputState::keyReleased, 0, kKeyCodes - 1>;
+constexpr auto mouse_clear =
+    ClearOne<&RInputState::buttonDown, &RInputState::buttonPressed, &RInputState::buttonReleased, 1, 3>;
 
 // ---- all input ----------------------------------------------------------------------------------
 

@@ -10,7 +10,7 @@ namespace {
 
 // Mouse event numbers; the three buttons follow each other from these.
 enum : std::int32_t {
-    kButtonEvent = 0,        // left, right, middle button held
+    kButtonEvent = 0, // left, right, middle button held
     kNoButtonEvent = 3,
     kPressEvent = 4,
     kReleaseEvent = 7,
@@ -108,7 +108,8 @@ void RaiseMouseEvents(GameRuntime& rt) {
     std::int32_t mx = 0, my = 0;
     in.MouseRoomPosition(mx, my);
     const Point now{static_cast<double>(mx), static_cast<double>(my)};
-    const Point before{static_cast<double>(in.previousRoomMouseX), static_cast<double>(in.previousRoomMouseY)};
+    const Point before{static_cast<double>(in.previousRoomMouseX),
+                       static_cast<double>(in.previousRoomMouseY)};
     in.previousRoomMouseX = mx;
     in.previousRoomMouseY = my;
     const auto underNow = [&](const CInstance& inst) { return Under(inst, now); };
@@ -134,8 +135,10 @@ void RaiseMouseEvents(GameRuntime& rt) {
         rt.DispatchEvent(ev_mouse, kGlobalReleaseEvent);
         rt.DispatchEvent(ev_mouse, kGlobalReleaseEvent1 + b - 1);
     }
-    RaiseFor(rt, kEnterEvent, [&](const CInstance& inst) { return Under(inst, now) && !Under(inst, before); });
-    RaiseFor(rt, kLeaveEvent, [&](const CInstance& inst) { return Under(inst, before) && !Under(inst, now); });
+    RaiseFor(rt, kEnterEvent,
+             [&](const CInstance& inst) { return Under(inst, now) && !Under(inst, before); });
+    RaiseFor(rt, kLeaveEvent,
+             [&](const CInstance& inst) { return Under(inst, before) && !Under(inst, now); });
     if (in.wheelUp) rt.DispatchEvent(ev_mouse, kWheelUpEvent);
     if (in.wheelDown) rt.DispatchEvent(ev_mouse, kWheelDownEvent);
 }

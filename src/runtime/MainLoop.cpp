@@ -138,6 +138,8 @@ void Step(GameRuntime& rt) {
         rt.pendingChange = kChangeEndAfterError;
         return;
     }
+    // A game that freezes while its window lacks the focus does nothing at all meanwhile.
+    if (rt.game.settings.freezeOnLoseFocus && !rt.input.windowActive) return;
     HandleFunctionKeys(rt);
     // Input given to other windows is not the game's.
     if (!rt.input.windowActive) rt.input.ClearAll();

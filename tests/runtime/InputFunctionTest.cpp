@@ -30,10 +30,11 @@ TEST(InputFunctions, KeyAndButtonQueries) {
     InputGame t;
     t.Start();
     CInstance& self = t.g.Add(t.g.Object());
-    const char* queries = "trace(keyboard_check(vk_nokey), keyboard_check(vk_anykey), keyboard_check(65),"
-                          "keyboard_check(256), keyboard_check_pressed(65.4), keyboard_check_released(vk_anykey),"
-                          "mouse_check_button(mb_none), mouse_check_button(mb_any), mouse_check_button(mb_right),"
-                          "mouse_check_button(4), mouse_check_button_pressed(mb_any), mouse_wheel_up())";
+    const char* queries =
+        "trace(keyboard_check(vk_nokey), keyboard_check(vk_anykey), keyboard_check(65),"
+        "keyboard_check(256), keyboard_check_pressed(65.4), keyboard_check_released(vk_anykey),"
+        "mouse_check_button(mb_none), mouse_check_button(mb_any), mouse_check_button(mb_right),"
+        "mouse_check_button(4), mouse_check_button_pressed(mb_any), mouse_wheel_up())";
     EXPECT_EQ(t.g.Run(queries, self), "1,0,0,0,0,0,1,0,0,0,0,0");
     t.Post(InputKind::KeyDown, 65);
     t.Post(InputKind::MouseDown, 2);
@@ -45,7 +46,8 @@ TEST(InputFunctions, KeyAndButtonQueries) {
                       self),
               "0,0,65");
     t.Post(InputKind::KeyDown, 66);
-    EXPECT_EQ(t.g.Run("io_clear(); trace(keyboard_check(66), keyboard_lastkey, mouse_wheel_up())", self), "0,0,0");
+    EXPECT_EQ(t.g.Run("io_clear(); trace(keyboard_check(66), keyboard_lastkey, mouse_wheel_up())", self),
+              "0,0,0");
 }
 
 TEST(InputFunctions, KeyMapAndSynthesisedKeys) {
@@ -97,13 +99,15 @@ TEST(InputFunctions, Variables) {
                       self),
               "30,40,3,3,70,70,f,f");
     // Out-of-range writes are ignored; the last character takes the first of a string.
-    EXPECT_EQ(t.g.Run("mouse_button = 0; mouse_lastbutton = 4; keyboard_key = 256; keyboard_lastkey = -1;"
-                      "keyboard_lastchar = ''; trace(mouse_button, mouse_lastbutton, keyboard_key, keyboard_lastkey,"
-                      "keyboard_lastchar);"
-                      "mouse_button = 1.5; keyboard_key = 0; keyboard_lastchar = 'xyz'; keyboard_string = 12;"
-                      "trace(mouse_button, keyboard_key, keyboard_lastchar, keyboard_string)",
-                      self),
-              "3,3,70,70,f 2,0,x,");
+    EXPECT_EQ(
+        t.g.Run(
+            "mouse_button = 0; mouse_lastbutton = 4; keyboard_key = 256; keyboard_lastkey = -1;"
+            "keyboard_lastchar = ''; trace(mouse_button, mouse_lastbutton, keyboard_key, keyboard_lastkey,"
+            "keyboard_lastchar);"
+            "mouse_button = 1.5; keyboard_key = 0; keyboard_lastchar = 'xyz'; keyboard_string = 12;"
+            "trace(mouse_button, keyboard_key, keyboard_lastchar, keyboard_string)",
+            self),
+        "3,3,70,70,f 2,0,x,");
     // The display maps the window's mouse into the room.
     t.In().mouseInRoom = [](std::int32_t& x, std::int32_t& y) {
         x = 500;
@@ -120,7 +124,8 @@ TEST(InputFunctions, WaitingEndsWithInputOrWhenNoneCanCome) {
     EXPECT_EQ(t.g.Run("keyboard_wait(); trace(keyboard_lastkey)", self), "0");
     t.Post(InputKind::KeyDown, 81);
     t.Post(InputKind::MouseDown, 1);
-    EXPECT_EQ(t.g.Run("keyboard_wait(); mouse_wait(); trace(keyboard_lastkey, mouse_lastbutton)", self), "81,0");
+    EXPECT_EQ(t.g.Run("keyboard_wait(); mouse_wait(); trace(keyboard_lastkey, mouse_lastbutton)", self),
+              "81,0");
     // A key synthesised before waiting ends the wait.
     EXPECT_EQ(t.g.Run("keyboard_key_press(ord('Z')); keyboard_wait(); trace(keyboard_lastkey)", self), "90");
 }
@@ -129,9 +134,10 @@ TEST(InputFunctions, Joysticks) {
     InputGame t;
     t.Start();
     CInstance& self = t.g.Add(t.g.Object());
-    const char* all = "trace(joystick_exists(1), joystick_direction(1), joystick_name(1), joystick_axes(1),"
-                      "joystick_buttons(1), joystick_has_pov(1), joystick_check_button(1, 1), joystick_xpos(1),"
-                      "joystick_pov(1))";
+    const char* all =
+        "trace(joystick_exists(1), joystick_direction(1), joystick_name(1), joystick_axes(1),"
+        "joystick_buttons(1), joystick_has_pov(1), joystick_check_button(1, 1), joystick_xpos(1),"
+        "joystick_pov(1))";
     EXPECT_EQ(t.g.Run(all, self), "0,100,,0,0,0,0,0,-1");
 
     JoystickCaps caps{"A pad whose name is longer than thirty-two characters", 4, 10, true};
@@ -141,8 +147,10 @@ TEST(InputFunctions, Joysticks) {
     state.pov = 9000;
     SetNullJoystick(*t.platform, 1, &caps, state);
     // Only 2 names the second joystick.
-    EXPECT_EQ(t.g.Run("trace(joystick_exists(1), joystick_exists(2), joystick_exists(2.4), joystick_exists(3))", self),
-              "0,1,1,0");
+    EXPECT_EQ(
+        t.g.Run("trace(joystick_exists(1), joystick_exists(2), joystick_exists(2.4), joystick_exists(3))",
+                self),
+        "0,1,1,0");
     EXPECT_EQ(t.g.Run("trace(joystick_name(2), joystick_axes(2), joystick_buttons(2), joystick_has_pov(2),"
                       "joystick_check_button(2, 1), joystick_check_button(2, 2), joystick_check_button(2, 3),"
                       "joystick_check_button(2, 33), joystick_xpos(2), joystick_ypos(2), joystick_zpos(2),"

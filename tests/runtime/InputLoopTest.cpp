@@ -20,15 +20,28 @@ void tfocus(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const Functi
 }
 
 TEST(InputLoop, SynthesisedKeysArriveInTheNextStepAndFocusLossClearsInput) {
-    for (bool loseFocus : {false, true}) {
-        SCOPED_TRACE(loseFocus);
+    struct Case {
+        bool loseFocus, freeze;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {false, false, "s right press s right s right s"},
+        // The focus goes in step 2: from step 3 on the held key is forgotten ...
+        {true, false, "s right press s s s"},
+        // ... or, when the game freezes, nothing happens at all.
+        {true, true, "s right press s"},
+    };
+    for (const Case& c : cases) {
         const auto platform = CreateNullPlatform(NullClock::Manual);
         GameLoop g;
         g.engine.functions.Register(FunctionRow{"tfocus", tfocus, 1});
+        g.game.settings.freezeOnLoseFocus = c.freeze;
         const int a = g.Object("obj_a");
-        std::string begin = "if (tclock() == 0) { keyboard_set_map(vk_left, vk_right); keyboard_key_press(vk_left); }";
-        if (loseFocus) begin += "if (keyboard_check_pressed(vk_right)) tfocus(0);";
+        std::string begin =
+            "if (tclock() == 0) { keyboard_set_map(vk_left, vk_right); keyboard_key_press(vk_left); }";
+        if (c.loseFocus) begin += "if (keyboard_check_pressed(vk_right)) tfocus(0);";
         g.Event(a, ev_step, ev_step_begin, begin);
+        g.Event(a, ev_step, ev_step_normal, Log("s"));
         g.Event(a, ev_keyboard, 39, Log("right"));
         g.Event(a, ev_keypress, 39, Log("press"));
         g.Room("rm", {a});
@@ -36,7 +49,7 @@ TEST(InputLoop, SynthesisedKeysArriveInTheNextStepAndFocusLossClearsInput) {
         g.rt->platform = platform.get();
         g.rt->options.fast = true;
         InstallInput(*g.rt);
-        EXPECT_EQ(g.Play(4), loseFocus ? "right press" : "right press right right");
+        EXPECT_EQ(g.Play(4), c.expected) << c.loseFocus << c.freeze;
     }
 }
 

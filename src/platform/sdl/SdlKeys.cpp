@@ -175,9 +175,9 @@ constexpr ModifierRow kModifiers[] = {
 
 // What the keypad's digits and period are while Num Lock is off.
 constexpr KeyRow kKeypadNavigation[] = {
-    {SDL_SCANCODE_KP_0, 45}, {SDL_SCANCODE_KP_1, 35},      {SDL_SCANCODE_KP_2, 40}, {SDL_SCANCODE_KP_3, 34},
-    {SDL_SCANCODE_KP_4, 37}, {SDL_SCANCODE_KP_5, 12},      {SDL_SCANCODE_KP_6, 39}, {SDL_SCANCODE_KP_7, 36},
-    {SDL_SCANCODE_KP_8, 38}, {SDL_SCANCODE_KP_9, 33},      {SDL_SCANCODE_KP_PERIOD, 46},
+    {SDL_SCANCODE_KP_0, 45}, {SDL_SCANCODE_KP_1, 35}, {SDL_SCANCODE_KP_2, 40},      {SDL_SCANCODE_KP_3, 34},
+    {SDL_SCANCODE_KP_4, 37}, {SDL_SCANCODE_KP_5, 12}, {SDL_SCANCODE_KP_6, 39},      {SDL_SCANCODE_KP_7, 36},
+    {SDL_SCANCODE_KP_8, 38}, {SDL_SCANCODE_KP_9, 33}, {SDL_SCANCODE_KP_PERIOD, 46},
 };
 
 const std::array<std::uint8_t, SDL_NUM_SCANCODES>& KeyTable() {

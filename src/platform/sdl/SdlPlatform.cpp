@@ -19,29 +19,6 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-// Calls emit(code point) for each character of UTF-8 text; a malformed sequence is skipped
-// byte by byte.
-template <class Emit> void ForEachCodePoint(const char* text, Emit&& emit) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        const unsigned char lead = *p;
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0) {
-            ++p;
-            continue;
-        }
-        std::int32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-        int i = 1;
-        for (; i < length && (p[i] & 0xC0) == 0x80; ++i) cp = (cp << 6) | (p[i] & 0x3F);
-        if (i < length) {
-            ++p;
-            continue;
-        }
-        emit(cp);
-        p += length;
-    }
-}
-
 // The character a key types besides text: the control characters that keys and Ctrl with a
 // letter give (0: none).
 std::int32_t ControlCharacter(std::int32_t vk, Uint16 mod) {
@@ -169,7 +146,8 @@ public:
         state.buttons = 0;
         for (int b = 0; b < buttons; ++b)
             if (SDL_JoystickGetButton(j, b)) state.buttons |= 1u << b;
-        state.pov = SDL_JoystickNumHats(j) > 0 ? PovAngle(SDL_JoystickGetHat(j, 0)) : JoystickState::kPovCentred;
+        state.pov =
+            SDL_JoystickNumHats(j) > 0 ? PovAngle(SDL_JoystickGetHat(j, 0)) : JoystickState::kPovCentred;
         return true;
     }
 
@@ -192,8 +170,8 @@ private:
             InputEvent in;
             const bool down = e.type == SDL_KEYDOWN;
             in.kind = down ? InputKind::KeyDown : InputKind::KeyUp;
-            in.code = VirtualKeyOf(e.key.keysym.scancode, e.key.keysym.sym, (e.key.keysym.mod & KMOD_NUM) != 0,
-                                   in.sideCode);
+            in.code = VirtualKeyOf(e.key.keysym.scancode, e.key.keysym.sym,
+                                   (e.key.keysym.mod & KMOD_NUM) != 0, in.sideCode);
             if (in.code == 0) return;
             m_input.Deliver(in);
             if (!down) return;
@@ -202,8 +180,12 @@ private:
             return;
         }
         case SDL_TEXTINPUT:
-            ForEachCodePoint(e.text.text,
-                             [&](std::int32_t cp) { m_input.Deliver({InputKind::Character, cp, 0, 0, 0}); });
+            // Each character on its own, as the keyboard typed them.
+            if (Uint32* text = SDL_iconv_utf8_ucs4(e.text.text)) {
+                for (const Uint32* c = text; *c; ++c)
+                    m_input.Deliver({InputKind::Character, static_cast<std::int32_t>(*c), 0, 0, 0});
+                SDL_free(text);
+            }
             return;
         case SDL_MOUSEMOTION:
             m_input.Deliver({InputKind::MouseMove, 0, 0, e.motion.x, e.motion.y});
@@ -211,8 +193,8 @@ private:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (const std::int32_t b = MouseButton(e.button.button))
-                m_input.Deliver({e.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp, b, 0,
-                                 e.button.x, e.button.y});
+                m_input.Deliver({e.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp, b,
+                                 0, e.button.x, e.button.y});
             return;
         case SDL_MOUSEWHEEL: {
             const Sint32 y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
@@ -221,8 +203,10 @@ private:
             return;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) m_input.Deliver({InputKind::FocusGained, 0, 0, 0, 0});
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m_input.Deliver({InputKind::FocusLost, 0, 0, 0, 0});
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                m_input.Deliver({InputKind::FocusGained, 0, 0, 0, 0});
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                m_input.Deliver({InputKind::FocusLost, 0, 0, 0, 0});
             return;
         case SDL_JOYDEVICEREMOVED:
             // A joystick that goes is closed; the next query opens what is then at its place.
