@@ -52,8 +52,8 @@ CInstance* GameRuntime::AddInstance(std::int32_t objectIndex, double x, double y
 
 CInstance* GameRuntime::CreateInstance(std::int32_t objectIndex, double x, double y) {
     if (!game.objects.Exists(objectIndex)) {
-        engine.errors.ReportRuntimeError(
-            std::string(msg::kCreatingNonExistingObject) + std::to_string(objectIndex), false);
+        engine.errors.ReportRuntimeError(std::string(msg::kCreatingNonExistingObject) + std::to_string(objectIndex),
+                                         false);
         return nullptr;
     }
     CInstance* inst = AddInstance(objectIndex, x, y);
@@ -105,8 +105,7 @@ void GameRuntime::PerformEvent(CInstance& self, CInstance& other, std::int32_t o
     --m_eventDepth;
 }
 
-void GameRuntime::PerformInstanceEvent(CInstance* self, CInstance& other, std::int32_t kind,
-                                       std::int32_t number) {
+void GameRuntime::PerformInstanceEvent(CInstance* self, CInstance& other, std::int32_t kind, std::int32_t number) {
     if (!self || ChangePending()) return;
     PerformEvent(*self, other, self->object_index, kind, number);
 }
