@@ -3,7 +3,9 @@
 #include "data/GameData.h"
 #include "graphics/RoomDrawing.h"
 #include "runtime/GameRuntime.h"
+#include "runtime/MainLoop.h"
 #include "runtime/RoomDraw.h"
+#include "runtime/TemporaryInstance.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +17,7 @@ constexpr int kSmallestRegion = 8;
 constexpr int kFirstScreenshot = 100;
 constexpr int kDefaultCursor = 0;
 constexpr int kNoCursor = -1;
+constexpr std::int64_t kVerticalBlank = 1000000 / 60;
 
 } // namespace
 
@@ -44,6 +47,32 @@ void GameGraphics::Connect() {
     m_rt.windowChanges = [&g](GameRuntime&) { return g.ProcessWindowChanges(); };
     m_rt.toggleFullscreen = [&g](GameRuntime&) { g.window.SetFullscreen(!g.window.Fullscreen()); };
     m_rt.saveScreenshot = [&g](GameRuntime&) { g.SaveScreenshot(NextScreenshotName()); };
+    // The old room's picture is kept when a room ends; after the new room's first frame is
+    // drawn the transition plays, one frame per vertical blank (60 a second), or the frame is
+    // only shown when there is none.
+    m_rt.captureTransition = [&g](GameRuntime& rt) { g.BeginTransition(rt.transitionKind); };
+    m_rt.playTransition = [&g](GameRuntime& rt, std::int32_t) {
+        CInstance stand = TemporaryInstance(rt.game);
+        TransitionPlayback playback;
+        playback.steps = rt.transitionSteps;
+        playback.engine = &rt.engine;
+        playback.instance = &stand;
+        playback.afterFrame = [&rt] {
+            if (rt.platform) rt.platform->ProcessMessages();
+            WaitMicroseconds(rt, kVerticalBlank);
+            return true;
+        };
+        g.PlayTransition(playback);
+    };
+    // The mouse in room coordinates goes through the views the last room drawing published.
+    m_rt.input.mouseInRoom = [&g](std::int32_t& x, std::int32_t& y) {
+        int mx = 0, my = 0;
+        g.window.MouseInRegion(mx, my);
+        int rx = 0, ry = 0;
+        g.views.RegionToRoomThroughViews(mx, my, rx, ry);
+        x = rx;
+        y = ry;
+    };
     // The mouse cursor shows or hides as the game settings say.
     g.window.SetCursor(m_rt.game.settings.showCursor ? kDefaultCursor : kNoCursor);
 }
@@ -59,6 +88,10 @@ void GameGraphics::Disconnect() {
     m_rt.windowChanges = nullptr;
     m_rt.toggleFullscreen = nullptr;
     m_rt.saveScreenshot = nullptr;
+    m_rt.captureTransition = nullptr;
+    m_rt.playTransition = nullptr;
+    m_rt.input.mouseInRoom = nullptr;
+    m_graphics.CancelTransition();
 }
 
 double GameGraphics::ImageIndex(ScriptInstance& inst) const {

@@ -1,6 +1,7 @@
 #include "runtime/GameRuntime.h"
 
 #include "data/GameData.h"
+#include "platform/Platform.h"
 #include "runtime/RoomDraw.h"
 #include "runtime/RuntimeMessages.h"
 #include "script/ScriptEngine.h"
@@ -20,6 +21,8 @@ GameRuntime::GameRuntime(CGameData& g, ScriptEngine& e)
 }
 
 GameRuntime::~GameRuntime() {
+    // The platform may outlive the runtime; its input must not reach a state that is gone.
+    if (input.feedingPlatform) input.feedingPlatform->SetInputSink({});
     if (engine.subsystems.runtime == this) engine.subsystems.runtime = nullptr;
     if (engine.errors.contextSource == this) engine.errors.contextSource = nullptr;
     if (engine.host == &scriptHost) engine.host = m_savedHost;

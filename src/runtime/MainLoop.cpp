@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "runtime/Collision.h"
 #include "runtime/GameRuntime.h"
+#include "runtime/InputEvents.h"
 #include "runtime/Rooms.h"
 #include "runtime/StepEvents.h"
 #include "runtime/TimeLines.h"
@@ -16,28 +17,14 @@ namespace {
 
 constexpr std::int64_t kSecond = 1000000;
 constexpr std::int64_t kMillisecond = 1000;
-constexpr std::int32_t kKeyEscape = 27;
 
 bool VirtualClock(const GameRuntime& rt) {
     return rt.options.fast || !rt.platform;
 }
 
-// The player asked to close the window. The window never closes by itself: the request acts
-// as a held Escape key when the game lets the close button do that, otherwise it raises the
-// close-button event.
-void CloseRequested(GameRuntime& rt) {
-    if (rt.game.settings.closeAsEscape) {
-        RInputState& in = rt.input;
-        in.keyDown[kKeyEscape] = true;
-        in.currentKey = in.lastKey = kKeyEscape;
-        return;
-    }
-    rt.PerformEventForAll(ev_other, ev_close_button);
-}
-
 void ProcessMessages(GameRuntime& rt) {
     if (rt.platform) rt.platform->ProcessMessages();
-    if (rt.windowChanges && rt.windowChanges(rt)) CloseRequested(rt);
+    if (rt.windowChanges && rt.windowChanges(rt)) HandleCloseRequest(rt);
 }
 
 // Asks the game to end after the step when it has run as many steps as it may.
@@ -153,7 +140,11 @@ void Step(GameRuntime& rt) {
         rt.pendingChange = kChangeEndAfterError;
         return;
     }
+    // A game that freezes while its window lacks the focus does nothing at all meanwhile.
+    if (rt.game.settings.freezeOnLoseFocus && !rt.input.windowActive) return;
     HandleFunctionKeys(rt);
+    // Input given to other windows is not the game's.
+    if (!rt.input.windowActive) rt.input.ClearAll();
     rt.ForEachInstance([](CInstance& inst) {
         inst.xprevious = inst.x;
         inst.yprevious = inst.y;
@@ -168,7 +159,10 @@ void Step(GameRuntime& rt) {
     if (rt.ChangePending()) return;
     RaiseKeyboardEvents(rt);
     if (rt.ChangePending()) return;
-    // Joystick and mouse events come with the input devices.
+    RaiseJoystickEvents(rt);
+    if (rt.ChangePending()) return;
+    RaiseMouseEvents(rt);
+    if (rt.ChangePending()) return;
     RunTriggers(rt, kTriggerNormalStep);
     rt.DispatchEvent(ev_step, ev_step_normal);
     if (rt.ChangePending()) return;

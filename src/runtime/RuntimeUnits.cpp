@@ -2,9 +2,11 @@
 
 #include "runtime/Function_Collision.h"
 #include "runtime/Function_Event.h"
+#include "runtime/Function_Input.h"
 #include "runtime/Function_Instance.h"
 #include "runtime/Function_Motion.h"
 #include "runtime/Function_Room.h"
+#include "runtime/InputVariables.h"
 #include "runtime/RuntimeVariables.h"
 #include "script/ScriptEngine.h"
 
@@ -14,7 +16,7 @@ void AddRuntimeUnits(HostUnits& units) {
     units.roomVariables = [](ScriptEngine& engine) { engine.RegisterBuiltinVariables(RoomVariableRows()); };
     units.roomStateVariables = [](ScriptEngine& engine) {
         engine.RegisterBuiltinVariables(RoomStateVariableRows());
-        //   mouse_x .. keyboard_string
+        engine.RegisterBuiltinVariables(InputVariableRows());
         engine.RegisterBuiltinVariables(DisplayVariableRows());
     };
     units.eventVariables = [](ScriptEngine& engine) { engine.RegisterBuiltinVariables(EventVariableRows()); };
@@ -29,6 +31,7 @@ void AddRuntimeUnits(HostUnits& units) {
         engine.functions.Register(InstanceFunctionRows());
         engine.functions.Register(RoomFunctionRows());
     };
+    units.inputFunctions = [](ScriptEngine& engine) { engine.functions.Register(InputFunctionRows()); };
     units.eventFunctions = [](ScriptEngine& engine) { engine.functions.Register(EventFunctionRows()); };
 }
 

@@ -38,7 +38,9 @@ void RegisterBuiltinUnits(ScriptEngine& engine, const HostUnits& host) {
     Run(host.displayFunctions, engine); // display, window, drawing, text, surfaces
     Run(host.gameFunctions, engine);
     Run(host.fileFunctions, engine);
-    //   splash screens, messages and input; multiplayer
+    //   splash screens and messages
+    Run(host.inputFunctions, engine);
+    //   multiplayer
     Run(host.eventFunctions, engine);
     //   native calls
     engine.functions.Register(CodeFunctionRows()); // code execution, debug output, variables

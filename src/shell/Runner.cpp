@@ -7,6 +7,7 @@
 #include "graphics/LoadingWindow.h"
 #include "platform/Platform.h"
 #include "runtime/GameRuntime.h"
+#include "runtime/InputEvents.h"
 #include "script/BuiltinUnits.h"
 #include "script/ScriptEngine.h"
 #include "shell/CodePage.h"
@@ -131,6 +132,7 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
         engine.subsystems.sound = nullptr;
     };
     GraphicsSystem graphics(game);
+    graphics.text.codePage = CodePageCharacters(cl.codepage);
     graphics.window.toUtf8 = [codepage = cl.codepage](std::string_view text) {
         return CodePageToUtf8(text, codepage);
     };
@@ -165,6 +167,12 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
         for (const RScreenshotRequest& shot : cl.screenshots)
             if (shot.step == r.stepsRun && graphics.Running() && !graphics.SaveScreenshot(shot.file))
                 std::fprintf(stderr, "velto-run: cannot write the screenshot %s\n", shot.file.c_str());
+    };
+    // From here on the window's keys, mouse and focus reach the game; typed characters arrive
+    // in the game's code page.
+    setup.installInput = [&] {
+        rt.input.toGameText = [cp = cl.codepage](std::string_view utf8) { return Utf8ToCodePage(utf8, cp); };
+        InstallInput(rt);
     };
     const bool ran = RunAll(rt, setup);
     // Also after a failed start, so that the display and the exported files are restored.

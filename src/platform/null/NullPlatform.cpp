@@ -3,6 +3,8 @@
 #include "platform/SteadyClock.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace velto {
 namespace {
@@ -26,13 +28,52 @@ public:
         else
             SteadySleep(microseconds);
     }
-    void ProcessMessages() override {}
+    // Only what was posted arrives: tests feed the window's input through PostInput.
+    void ProcessMessages() override { m_input.DeliverPosted(); }
+
+    void SetInputSink(InputSink sink) override { m_input.SetSink(std::move(sink)); }
+    void PostInput(const InputEvent& event) override { m_input.Post(event); }
+    bool InputCanArrive() const override { return m_input.HasPosted(); }
+    bool NumLock() const override { return m_numLock; }
+    void SetNumLock(bool on) override { m_numLock = on; }
+
+    bool ReadJoystick(int index, JoystickState& state) override {
+        const Joystick* j = Find(index);
+        if (j) state = j->state;
+        return j != nullptr;
+    }
+    bool ReadJoystickCaps(int index, JoystickCaps& caps) override {
+        const Joystick* j = Find(index);
+        if (j) caps = j->caps;
+        return j != nullptr;
+    }
 
     void Advance(std::int64_t microseconds) {
         if (m_manual) m_now += microseconds;
     }
+    void Plug(int index, const JoystickCaps* caps, const JoystickState& state) {
+        if (index < 0 || index >= 2) return;
+        auto& slot = m_joysticks[static_cast<std::size_t>(index)];
+        if (caps)
+            slot = Joystick{*caps, state};
+        else
+            slot.reset();
+    }
 
 private:
+    struct Joystick {
+        JoystickCaps caps;
+        JoystickState state;
+    };
+    const Joystick* Find(int index) const {
+        if (index < 0 || index >= 2) return nullptr;
+        const auto& slot = m_joysticks[static_cast<std::size_t>(index)];
+        return slot ? &*slot : nullptr;
+    }
+
+    InputQueue m_input;
+    bool m_numLock = false;
+    std::array<std::optional<Joystick>, 2> m_joysticks;
     std::string m_clipboard;
     bool m_manual;
     std::int64_t m_now = 0;
@@ -46,6 +87,10 @@ std::unique_ptr<Platform> CreateNullPlatform(NullClock clock) {
 
 void AdvanceClock(Platform& platform, std::int64_t microseconds) {
     if (auto* null = dynamic_cast<NullPlatform*>(&platform)) null->Advance(microseconds);
+}
+
+void SetNullJoystick(Platform& platform, int index, const JoystickCaps* caps, const JoystickState& state) {
+    if (auto* null = dynamic_cast<NullPlatform*>(&platform)) null->Plug(index, caps, state);
 }
 
 } // namespace velto
