@@ -2,7 +2,9 @@
 
 #include "data/GameData.h"
 #include "graphics/RoomDrawing.h"
+#include "platform/Platform.h"
 #include "runtime/GameRuntime.h"
+#include "runtime/InputEvents.h"
 #include "runtime/MainLoop.h"
 #include "runtime/RoomDraw.h"
 #include "runtime/TemporaryInstance.h"
@@ -59,6 +61,7 @@ void GameGraphics::Connect() {
         playback.instance = &stand;
         playback.afterFrame = [&rt] {
             if (rt.platform) rt.platform->ProcessMessages();
+            if (rt.windowChanges && rt.windowChanges(rt)) HandleCloseRequest(rt);
             WaitMicroseconds(rt, kVerticalBlank);
             return true;
         };
