@@ -46,6 +46,7 @@ void RegisterBuiltinUnits(ScriptEngine& engine, const HostUnits& host) {
     engine.functions.Register(CodeFunctionRows()); // code execution, debug output, variables
     engine.functions.Register(ClipboardAndDateFunctionRows());
     Run(host.resourceFunctions, engine); // resources: sprites, backgrounds, sounds, fonts
+    Run(host.soundResourceFunctions, engine);
     Run(host.fontFunctions, engine);
     engine.functions.Register(ScriptFunctionRows());
     //   resources: paths, time lines, objects, rooms; particles and effects

@@ -36,6 +36,8 @@ struct HostUnits {
     // Functions: sprites, backgrounds, sounds and fonts as resources (so far the sprites and
     // backgrounds made from the screen or a surface).
     Unit resourceFunctions = nullptr;
+    // Functions: sounds as resources (after the sprites and backgrounds, before the fonts).
+    Unit soundResourceFunctions = nullptr;
     // Functions: sound, music and CD.
     Unit soundFunctions = nullptr;
 };

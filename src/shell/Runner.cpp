@@ -120,7 +120,10 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
     // Headless runs have no sound device; without one the game runs silently.
     SoundSystem sound(cl.headless ? AudioOutput::None : AudioOutput::Device,
                       SoundHost{[&](std::string_view text) { platform.ShowMessage(title, text); },
-                                [&](std::string_view suffix) { return temp.NewTempFileName(suffix); }});
+                                [&](std::string_view suffix) { return temp.NewTempFileName(suffix); },
+                                [codepage = cl.codepage](std::string_view name) {
+                                    return ResolveGamePath(name, codepage);
+                                }});
     setup.prepareSounds = [&] {
         sound.Start();
         sound.SetMasterVolume(1.0);

@@ -9,6 +9,7 @@
 #include "runtime/RuntimeUnits.h"
 #include "script/Functions.h"
 #include "sound/Function_Sound.h"
+#include "sound/Function_SoundResource.h"
 #include "script/ScriptEngine.h"
 
 namespace velto {
@@ -27,6 +28,7 @@ HostUnits ShellHostUnits() {
     AddRuntimeUnits(units);
     AddGraphicsUnits(units);
     units.fileFunctions = RegisterFileUnit;
+    units.soundResourceFunctions = RegisterSoundResourceUnit;
     units.soundFunctions = RegisterSoundUnit;
     return units;
 }

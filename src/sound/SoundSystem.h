@@ -30,6 +30,9 @@ struct SoundHost {
     // Makes a new empty file in the temporary directory whose name ends in suffix (nothing
     // else may have that name) and gives its path; "" when none can be made.
     std::function<std::string(std::string_view suffix)> newTempFile;
+    // The host path of a file name a game gives (folders written with backslashes, names in
+    // any case); unset: the name as it is.
+    std::function<std::string(std::string_view name)> readPath;
 };
 
 class SoundSystem {
@@ -63,6 +66,12 @@ public:
 
     // The sound at index in the prepared list, or null.
     CSound* Sound(int index);
+    // The prepared list; null before PrepareSounds.
+    CResourceList<CSound>* Sounds() { return m_sounds; }
+    // The host path of a file name a game gives.
+    std::string ReadPath(std::string_view name) const {
+        return m_host.readPath ? m_host.readPath(name) : std::string(name);
+    }
     // Playable now when it wants preloading.
     void Prepare(CSound& sound);
     // Loads the sound into the engine: from memory, else (and for kind 3) from a file written

@@ -4,6 +4,7 @@
 #include "script/Code.h"
 #include "sound/CdAudio.h"
 #include "sound/Function_Sound.h"
+#include "sound/Function_SoundResource.h"
 #include "sound/SoundMessages.h"
 
 #include <map>
@@ -20,7 +21,8 @@ public:
 // without a sound device, and there is no CD drive.
 TEST(SoundFunctions, WithoutASoundSystem) {
     ScriptEngine engine;
-    RegisterBuiltinUnits(engine, HostUnits{nullptr, RegisterSoundUnit});
+    RegisterBuiltinUnits(engine, HostUnits{.soundResourceFunctions = RegisterSoundResourceUnit,
+                                           .soundFunctions = RegisterSoundUnit});
     struct Presenter final : ErrorPresenter {
         std::vector<std::string> shown;
         Choice ShowErrorWindow(std::string_view m, bool) override {
@@ -77,6 +79,63 @@ TEST(SoundFunctions, MissingSoundsInAGame) {
     rig.errors.clear();
     EXPECT_EQ(rig.Eval("sound_isplaying(1)").RealPart(), 0);
     EXPECT_TRUE(rig.errors.empty());
+}
+
+// The sounds as resources: what games ask about them, their samples freed and restored, and
+// sounds added, replaced and deleted while the game runs; a deleted sound stops playing.
+TEST(SoundFunctions, SoundsAsResources) {
+    SoundRig rig;
+    rig.Add(SineWav(441, 2), kSoundNormal);
+    const std::string tone = rig.temp / "Tone.wav";
+    testing::WriteFile(tone, SineWav(882, 2));
+    const std::string missing = rig.temp / "missing.wav";
+
+    struct Case {
+        std::string code;
+        std::string result;
+    } cases[] = {
+        {"sound_exists(0)", "1"},
+        {"sound_exists(1)", "0"},
+        {"sound_name(0) == sound_get_name(0)", "1"},
+        {"sound_name(7)", "<undefined>"},
+        {"sound_get_kind(0)", "0"},
+        {"sound_get_kind(7)", "-1"},
+        {"sound_get_preload(0)", "1"},
+        {"sound_get_preload(-1)", "-1"},
+        {"sound_add('" + missing + "', 0, 1)", "-1"},
+        {"sound_add('" + tone + "', 1, 0)", "1"},
+        {"sound_get_kind(1)", "1"},
+        {"sound_get_preload(1)", "0"},
+        {"sound_get_name(1)", "__newsound1"},
+        {"sound_replace(0, '" + missing + "', 3, 1)", "0"},
+        {"sound_get_kind(0)", "0"},
+        {"sound_replace(0, '" + tone + "', 3, 0)", "1"},
+        {"sound_get_kind(0)", "3"},
+        {"sound_delete(0)", "1"},
+        {"sound_exists(0)", "0"},
+        {"sound_exists(1)", "1"},
+    };
+    for (const Case& c : cases) {
+        const Value v = rig.Eval(c.code);
+        EXPECT_EQ(v.IsString() ? std::string(v.StringPart()) : std::to_string(int(v.RealPart())), c.result)
+            << c.code;
+    }
+    EXPECT_TRUE(rig.errors.empty());
+    EXPECT_EQ(rig.Eval("sound_replace(0, '" + tone + "', 0, 1)").RealPart(), 0);
+    EXPECT_EQ(rig.Eval("sound_delete(0)").RealPart(), 0);
+    rig.Run("sound_discard(0); sound_restore(0)");
+    EXPECT_EQ(rig.errors, (std::vector<std::string>{std::string(msg::kReplaceMissingSound),
+                                                    std::string(msg::kDeleteMissingSound)}));
+
+    // Discard frees the sample, restore makes it again; deleting a playing sound stops it.
+    rig.Run("sound_discard(1)");
+    EXPECT_EQ(rig.Sound(1).sample, -1);
+    rig.Run("sound_restore(1)");
+    EXPECT_GE(rig.Sound(1).sample, 0);
+    rig.Run("sound_loop(1)");
+    EXPECT_NEAR(rig.Render(200).Tone(0, 882, 50, 200), 0.5, 0.02);
+    rig.Run("sound_delete(1)");
+    EXPECT_EQ(rig.Render(100).Peak(0, 0, 100), 0);
 }
 
 // A CD drive that answers like one holding a disc of ten tracks, third track playing at

@@ -3,6 +3,7 @@
 #include "script/BuiltinUnits.h"
 #include "script/Code.h"
 #include "sound/Function_Sound.h"
+#include "sound/Function_SoundResource.h"
 
 #include <cmath>
 #include <complex>
@@ -70,12 +71,14 @@ SoundRig::SoundRig(AudioOpener opener)
                            if (fd < 0) return std::string();
                            close(fd);
                            return path;
-                       }}),
+                       },
+                       {}}),
       m_presenter(std::make_unique<Presenter>(errors)) {
     system.Start();
     system.SetMasterVolume(1);
     system.PrepareSounds(sounds);
-    RegisterBuiltinUnits(engine, HostUnits{nullptr, RegisterSoundUnit});
+    RegisterBuiltinUnits(engine, HostUnits{.soundResourceFunctions = RegisterSoundResourceUnit,
+                                           .soundFunctions = RegisterSoundUnit});
     engine.subsystems.sound = &system;
     engine.errors.presenter = m_presenter.get();
     engine.world = &m_world;
