@@ -180,10 +180,17 @@ private:
             return;
         }
         case SDL_TEXTINPUT:
-            // Each character on its own, as the keyboard typed them.
-            if (Uint32* text = SDL_iconv_utf8_ucs4(e.text.text)) {
-                for (const Uint32* c = text; *c; ++c)
-                    m_input.Deliver({InputKind::Character, static_cast<std::int32_t>(*c), 0, 0, 0});
+            // Each character on its own, as the keyboard typed them. The text is converted to
+            // little-endian UTF-32 by the system's converter (SDL's own UCS-4 name is unknown
+            // to it), its closing zero included.
+            if (char* text = SDL_iconv_string("UTF-32LE", "UTF-8", e.text.text, SDL_strlen(e.text.text) + 1)) {
+                const auto* b = reinterpret_cast<const unsigned char*>(text);
+                for (std::size_t i = 0;; i += 4) {
+                    const std::uint32_t c = b[i] | std::uint32_t{b[i + 1]} << 8 | std::uint32_t{b[i + 2]} << 16 |
+                                            std::uint32_t{b[i + 3]} << 24;
+                    if (c == 0 || c > 0x10FFFF) break;
+                    m_input.Deliver({InputKind::Character, static_cast<std::int32_t>(c), 0, 0, 0});
+                }
                 SDL_free(text);
             }
             return;
