@@ -38,7 +38,7 @@ void RegisterBuiltinUnits(ScriptEngine& engine, const HostUnits& host) {
     Run(host.displayFunctions, engine); // display, window, drawing, text, surfaces
     Run(host.gameFunctions, engine);
     Run(host.fileFunctions, engine);
-    //   splash screens and messages
+    Run(host.windowFunctions, engine); // splash screens, messages, highscores
     Run(host.inputFunctions, engine);
     //   multiplayer
     Run(host.eventFunctions, engine);

@@ -29,6 +29,8 @@ struct HostUnits {
     Unit gameFunctions = nullptr;
     // Functions: files, registry and INI.
     Unit fileFunctions = nullptr;
+    // Functions: splash screens, messages and dialogs, game information, highscores.
+    Unit windowFunctions = nullptr;
     // Functions: keyboard, mouse and joystick (after the splash screens and messages).
     Unit inputFunctions = nullptr;
     // Functions: event_inherited, event_perform, event_user, event_perform_object.

@@ -36,6 +36,7 @@ namespace velto {
 class GameRuntime;
 class GraphicsSystem;
 class SoundSystem;
+class WindowSystem;
 
 // The subsystems of a running game that built-in functions reach through the engine; each is
 // null until the runner connects it (code run outside a game sees none).
@@ -43,6 +44,8 @@ struct GameSubsystems {
     GameRuntime* runtime = nullptr;
     SoundSystem* sound = nullptr;
     GraphicsSystem* graphics = nullptr;
+    // Message boxes, dialogs, splash screens, game information and highscores.
+    WindowSystem* windows = nullptr;
 };
 
 // The game's resources and extension functions, as the compiler and interpreter see them.

@@ -4,6 +4,7 @@
 #include "shell/IniFunctions.h"
 #include "shell/ProgramFunctions.h"
 #include "shell/RegistryFunctions.h"
+#include "shell/windows/WindowFunctions.h"
 
 #include "graphics/GraphicsUnits.h"
 #include "runtime/RuntimeUnits.h"
@@ -28,6 +29,7 @@ HostUnits ShellHostUnits() {
     AddRuntimeUnits(units);
     AddGraphicsUnits(units);
     units.fileFunctions = RegisterFileUnit;
+    units.windowFunctions = RegisterWindowFunctions;
     units.soundResourceFunctions = RegisterSoundResourceUnit;
     units.soundFunctions = RegisterSoundUnit;
     return units;

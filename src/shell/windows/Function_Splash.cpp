@@ -1,0 +1,9 @@
+#include "shell/windows/Function_Splash.h"
+
+namespace velto {
+
+std::span<const FunctionRow> SplashFunctionRows() {
+    return {};
+}
+
+} // namespace velto
