@@ -5,6 +5,8 @@
 # N is the number in EXPECTED/steps (100 when absent). EXPECTED is PROJECT unless given.
 # EXPECTED/screenshots lists frames to save, one "STEP FILE" per line: each is saved with
 # --screenshot STEP:WORK/FILE and compared with EXPECTED/FILE by COMPARE (a small tolerance).
+# The game's registry lives in WORK/config (XDG_CONFIG_HOME), so no test reads or changes the
+# user's own; EXPECTED/registry, when present, is the store the game starts with.
 # With the environment variable VELTO_UPDATE_EXPECTED set, the saved frames replace the
 # expected ones (look at them before keeping them).
 if(NOT DEFINED EXPECTED)
@@ -42,7 +44,13 @@ if(EXISTS ${EXPECTED}/screenshots)
   endforeach()
 endif()
 
-execute_process(COMMAND ${RUN} --headless --fast --seed 1 --steps ${steps} ${shot_args} ${WORK}/game.exe
+file(MAKE_DIRECTORY ${WORK}/config/velto)
+if(EXISTS ${EXPECTED}/registry)
+  file(COPY_FILE ${EXPECTED}/registry ${WORK}/config/velto/registry)
+endif()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${WORK}/config
+  ${RUN} --headless --fast --seed 1 --steps ${steps} ${shot_args} ${WORK}/game.exe
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err
   TIMEOUT 240)
