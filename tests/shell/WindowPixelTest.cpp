@@ -116,8 +116,8 @@ TEST_F(WindowPixelTest, ButtonPicturesAreMaskedAndTheBackgroundStretched) {
     VELTO_START_OR_SKIP(320, 240);
     MessageSettings s;
     // A blue background whose bottom-left pixel is white: white becomes transparent.
-    TBitmap32 back = Solid(50, 40, 255, 0, 0);
-    const std::size_t corner = static_cast<std::size_t>(39 * 50) * 4;
+    TBitmap32 back = Solid(100, 40, 255, 0, 0);
+    const std::size_t corner = static_cast<std::size_t>(39 * 100) * 4;
     back.pixels[corner] = back.pixels[corner + 1] = back.pixels[corner + 2] = 255;
     s.background = MaskedByCorner(back);
     // Green buttons with a black corner that drops out.
@@ -130,8 +130,10 @@ TEST_F(WindowPixelTest, ButtonPicturesAreMaskedAndTheBackgroundStretched) {
     ASSERT_TRUE(windows.Render(box, out));
     const WindowRect place = box.Placement(320, 240);
     // The box is as wide as the background, stretched to the box's height.
-    ASSERT_EQ(place.width, 50 + 0 * 24);
+    ASSERT_EQ(place.width, 100);
     EXPECT_TRUE(Near(out, place.x + 2, place.y + 2, 0xFF0000));
+    // Its transparent corner colour shows the game's frame.
+    EXPECT_TRUE(Near(out, place.x, place.y + place.height - 1, 0x0000FF));
     const WindowRect b = box.Layout().buttons[1];
     EXPECT_EQ(b.width, 60);
     EXPECT_TRUE(Near(out, place.x + b.x + 2, place.y + b.y + 2, 0x00FF00));

@@ -48,6 +48,9 @@ inline bool Inside(const WindowRect& r, int x, int y) {
     return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
 }
 
+// A character's UTF-8 bytes (nothing for a value that is not a character).
+std::string Utf8Of(std::int32_t codePoint);
+
 // The font of the runner's own windows.
 WindowFont DialogFont();
 

@@ -1,6 +1,9 @@
 #include "shell/windows/Function_Dialog.h"
 
+#include "shell/windows/DialogColor.h"
+#include "shell/windows/DialogFile.h"
 #include "shell/windows/DialogMessages.h"
+#include "shell/windows/Menu.h"
 #include "shell/windows/MessageBoxAsk.h"
 #include "shell/windows/MessageBoxText.h"
 #include "shell/windows/WindowSystem.h"
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 
 namespace velto {
 namespace {
@@ -108,6 +112,100 @@ void GetString(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const Function
     r = Value::String(answer.text);
 }
 
+// Shows a window that has no text of its own; without a window it answers as cancelled (or
+// as its default) at once. The game's input is cleared either way.
+template <class Window> void Show(WindowSystem* windows, Window& window) {
+    if (!windows) return;
+    if (windows->Headless()) {
+        windows->ClearInput();
+        return;
+    }
+    windows->RunModal(window);
+}
+
+std::string ToUtf8(WindowSystem* windows, std::string_view text) {
+    return windows ? windows->Utf8(text) : std::string(text);
+}
+std::string ToGame(WindowSystem* windows, std::string_view utf8) {
+    return windows && windows->toGameText ? windows->toGameText(utf8) : std::string(utf8);
+}
+
+void ShowMenuAt(ScriptEngine& e, std::string_view items, int x, int y, int defaultAnswer, Value& r) {
+    PopupMenu menu(items, defaultAnswer, x, y);
+    Show(e.subsystems.windows, menu);
+    r = menu.Result();
+}
+
+void ShowMenu(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value& r) {
+    int x = 0, y = 0;
+    if (WindowSystem* w = e.subsystems.windows) w->MouseInWindowArea(x, y);
+    ShowMenuAt(e, a.argString(0), x, y, a.argInt(1), r);
+}
+
+// (x, y) counts in the game window's client area.
+void ShowMenuPos(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value& r) {
+    int x = a.argInt(0), y = a.argInt(1);
+    if (WindowSystem* w = e.subsystems.windows) w->ClientToWindowArea(x, y);
+    ShowMenuAt(e, a.argString(2), x, y, a.argInt(3), r);
+}
+
+void GetColor(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value& r) {
+    ColorDialog dialog(a.argInt(0));
+    Show(e.subsystems.windows, dialog);
+    r = dialog.Result();
+}
+
+std::string CurrentFolder() {
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return ec ? std::string("/") : here.string();
+}
+
+// Browses from folder; the chosen path in the game's text, or nothing when cancelled.
+std::optional<std::string> Browse(ScriptEngine& e, FileDialog::Mode mode, std::string caption, std::string folder,
+                                  std::string root, std::vector<FileFilter> filters, std::string name) {
+    WindowSystem* w = e.subsystems.windows;
+    FileDialog dialog(mode, std::move(caption), std::move(folder), std::move(root), std::move(filters),
+                      std::move(name), [w](std::string_view utf8) { return ToGame(w, utf8); });
+    Show(w, dialog);
+    if (!dialog.Chosen()) return std::nullopt;
+    return ToGame(w, dialog.Result());
+}
+
+void GetFileName(ScriptEngine& e, const FunctionArgs& a, FileDialog::Mode mode, const char* caption, Value& r) {
+    WindowSystem* w = e.subsystems.windows;
+    const auto chosen = Browse(e, mode, caption, CurrentFolder(), {}, ParseFileFilter(ToUtf8(w, a.argString(0))),
+                               ToUtf8(w, a.argString(1)));
+    r = Value::String(chosen.value_or(std::string()));
+}
+
+void GetOpenFilename(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value& r) {
+    GetFileName(e, a, FileDialog::Mode::Open, "Open", r);
+}
+void GetSaveFilename(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value& r) {
+    GetFileName(e, a, FileDialog::Mode::Save, "Save As", r);
+}
+
+// A folder a game names, as a host path (the current folder when it names none).
+std::string FolderNamed(ScriptEngine& e, std::string_view name) {
+    WindowSystem* w = e.subsystems.windows;
+    if (name.empty()) return CurrentFolder();
+    return w && w->hostPath ? w->hostPath(name) : std::string(name);
+}
+
+void GetDirectory(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value& r) {
+    const auto chosen =
+        Browse(e, FileDialog::Mode::Directory, "Select Directory", FolderNamed(e, a.argString(0)), {}, {}, {});
+    r = chosen ? Value::String(*chosen) : Value::String(a.argString(0));
+}
+
+void GetDirectoryAlt(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value& r) {
+    const std::string root = a.argString(1).empty() ? std::string() : FolderNamed(e, a.argString(1));
+    const auto chosen = Browse(e, FileDialog::Mode::Directory, std::string(a.argString(0)),
+                               root.empty() ? CurrentFolder() : root, root, {}, {});
+    r = Value::String(chosen.value_or(std::string()));
+}
+
 constexpr std::array kRows{
     FunctionRow{"show_message_ext", ShowMessageExt, 4},
     FunctionRow{"message_background", MessageBackground, 1},
@@ -121,8 +219,15 @@ constexpr std::array kRows{
     FunctionRow{"message_position", MessagePosition, 2},
     FunctionRow{"message_size", MessageSize, 2},
     FunctionRow{"message_caption", MessageCaption, 2},
+    FunctionRow{"show_menu", ShowMenu, 2},
+    FunctionRow{"show_menu_pos", ShowMenuPos, 4},
     FunctionRow{"get_integer", GetInteger, 2},
     FunctionRow{"get_string", GetString, 2},
+    FunctionRow{"get_color", GetColor, 1},
+    FunctionRow{"get_open_filename", GetOpenFilename, 2},
+    FunctionRow{"get_save_filename", GetSaveFilename, 2},
+    FunctionRow{"get_directory", GetDirectory, 1},
+    FunctionRow{"get_directory_alt", GetDirectoryAlt, 2},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "shell/windows/WindowSystem.h"
 
+#include "shell/windows/DialogParts.h"
 #include "shell/windows/GraphicsPainter.h"
 #include "shell/windows/WindowCanvas.h"
 
@@ -40,26 +41,20 @@ std::string WindowSystem::Utf8(std::string_view gameText) const {
 }
 
 std::string WindowSystem::GameText(std::int32_t codePoint) const {
-    if (codePoint < 0 || codePoint > 0x10FFFF) return {};
-    const auto c = static_cast<std::uint32_t>(codePoint);
-    std::string utf8;
-    if (c < 0x80) {
-        utf8 += static_cast<char>(c);
-    } else if (c < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (c >> 6));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | (c >> 12));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xF0 | (c >> 18));
-        utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    const std::string utf8 = Utf8Of(codePoint);
     if (toGameText) return toGameText(utf8);
-    return c < 256 ? std::string(1, static_cast<char>(c)) : std::string("?");
+    if (codePoint < 0 || utf8.empty()) return {};
+    return codePoint < 256 ? std::string(1, static_cast<char>(codePoint)) : std::string("?");
+}
+
+void WindowSystem::ClientToWindowArea(int& x, int& y) const {
+    if (canvas) canvas->ClientToBuffer(x, y);
+}
+
+void WindowSystem::MouseInWindowArea(int& x, int& y) const {
+    x = y = 0;
+    if (mousePosition) mousePosition(x, y);
+    ClientToWindowArea(x, y);
 }
 
 void WindowSystem::Print(std::string_view gameText) const {

@@ -43,6 +43,11 @@ public:
         if (restoreInput) restoreInput();
     }
 
+    // The mouse in the pixels windows are placed in (0, 0 without a mouse).
+    void MouseInWindowArea(int& x, int& y) const;
+    // A point of the game window's client area in the pixels windows are placed in.
+    void ClientToWindowArea(int& x, int& y) const;
+
     // Writes a window's text to standard error, one line per line of the window.
     void Print(std::string_view gameText) const;
 
@@ -58,6 +63,8 @@ public:
     // game's text; without them the text is taken as Latin-1.
     std::function<std::string(std::string_view)> toUtf8;
     std::function<std::string(std::string_view utf8)> toGameText;
+    // The host path of a file name a game gives (backslashes, drive letters, its code page).
+    std::function<std::string(std::string_view gameName)> hostPath;
     // The mouse in the game window's client area (for pop-up menus).
     std::function<void(int& x, int& y)> mousePosition;
 

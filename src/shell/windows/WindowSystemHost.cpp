@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "runtime/GameRuntime.h"
 #include "shell/CodePage.h"
+#include "shell/GamePath.h"
 #include "shell/ErrorOutput.h"
 
 #include <cstdio>
@@ -33,6 +34,7 @@ WindowSystemHost::WindowSystemHost(Platform& platform, GraphicsSystem* graphics,
     const int codepage = options.codepage;
     w.toUtf8 = [codepage](std::string_view text) { return CodePageToUtf8(text, codepage); };
     w.toGameText = [codepage](std::string_view utf8) { return Utf8ToCodePage(utf8, codepage); };
+    w.hostPath = [codepage](std::string_view name) { return ResolveGamePath(name, codepage); };
     // Until the game's input is installed the window's input goes nowhere, and stays so.
     w.restoreInput = [&rt] {
         RInputState& in = rt.input;
