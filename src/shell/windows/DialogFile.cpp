@@ -102,7 +102,15 @@ FileDialog::FileDialog(Mode mode, std::string caption, std::string folder, std::
                        std::function<std::string(std::string_view)> display)
     : m_mode(mode), m_caption(std::move(caption)), m_root(std::move(root)), m_filters(std::move(filters)),
       m_name(std::move(name)), m_display(std::move(display)) {
+    std::error_code ec;
+    if (!m_root.empty()) m_root = fs::weakly_canonical(fs::absolute(m_root, ec), ec).string();
+    // A start that is no folder, or lies outside the root, starts at the root instead.
     Enter(folder);
+    if (m_folder.empty() && !m_root.empty()) Enter(m_root);
+    if (m_folder.empty()) {
+        m_folder = m_root.empty() ? fs::path("/").string() : m_root;
+        Load();
+    }
 }
 
 std::string FileDialog::Selected() const {
@@ -150,10 +158,12 @@ void FileDialog::Load() {
     m_list.top = 0;
 }
 
-// Enter or a double click: a folder opens; a file is taken.
-void FileDialog::Activate() {
+// A double click, or Enter in the file dialogs: a folder opens; a file is taken. The folder
+// chooser takes the selected folder on Enter and opens folders on a double click or Right.
+void FileDialog::Activate(bool open) {
     const std::string entry = Selected();
-    if (!entry.empty() && IsFolder(entry) && m_name.empty()) {
+    const bool folder = !entry.empty() && IsFolder(entry);
+    if (folder && (entry == kParent || open || m_mode != Mode::Directory) && m_name.empty()) {
         Enter((fs::path(m_folder) / entry).string());
         return;
     }
@@ -236,7 +246,10 @@ void FileDialog::Input(const InputEvent& event) {
     switch (event.kind) {
     case InputKind::KeyDown:
         if (event.code == kVkEscape) m_finished = true;
-        if (event.code == kVkEnter) Activate();
+        if (event.code == kVkEnter) Activate(false);
+        if (event.code == kVkRight && m_mode == Mode::Directory && IsFolder(Selected()))
+            Enter((fs::path(m_folder) / Selected()).string());
+        if (event.code == kVkLeft && m_mode == Mode::Directory) Enter((fs::path(m_folder) / kParent).string());
         if (event.code == kVkUp) select(std::max(m_list.selected - 1, 0));
         if (event.code == kVkDown) select(std::min(m_list.selected + 1, static_cast<int>(m_entries.size()) - 1));
         if (event.code == kVkTab && !m_filters.empty()) {
@@ -276,13 +289,13 @@ void FileDialog::Input(const InputEvent& event) {
         m_lastClickTime = m_clock;
         if (twice) {
             m_lastClick = -1;
-            Activate();
+            Activate(true);
         }
         return;
     }
     case InputKind::MouseUp:
         if (event.code != 1) return;
-        if (m_pressed == 0 && Inside(kOk, x, y)) Activate();
+        if (m_pressed == 0 && Inside(kOk, x, y)) Activate(false);
         if (m_pressed == 1 && Inside(kCancel, x, y)) m_finished = true;
         m_pressed = -1;
         return;

@@ -51,7 +51,7 @@ public:
 private:
     void Load();
     void Enter(const std::string& folder);
-    void Activate();
+    void Activate(bool open);
     void Accept();
     std::string Selected() const;
 
