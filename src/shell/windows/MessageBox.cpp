@@ -28,6 +28,14 @@ TBitmap32 MaskedByCorner(const TBitmap32& picture) {
     return out;
 }
 
+TBitmap32 WithOpacity(const TBitmap32& picture, int alpha) {
+    TBitmap32 out = picture;
+    if (alpha >= 255) return out;
+    const int a = std::clamp(alpha, 0, 255);
+    for (std::size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = static_cast<std::uint8_t>(out.pixels[i] * a / 255);
+    return out;
+}
+
 MessageLayout LayoutMessageBox(const MessageSettings& settings, const MessageMetrics& metrics,
                                const std::function<int(int labelWidth)>& labelHeight) {
     MessageLayout l;
@@ -91,6 +99,9 @@ void MessageBoxWindow::Prepare(WindowPainter& painter) {
                               [&](const std::string& s) { return painter.MeasureText(m_settings.textFont, s).width; });
         return static_cast<int>(m_wrapped.size()) * m_lineHeight;
     });
+    // The box's opacity applies to its pictures as well as to its plain face.
+    m_background = WithOpacity(m_settings.background, m_settings.alpha);
+    for (std::size_t i = 0; i < 3; ++i) m_buttons[i] = WithOpacity(m_settings.buttons[i], m_settings.alpha);
     if (m_settings.border) {
         m_frameLeft = dialog::kBorder;
         m_frameTop = dialog::kBorder + dialog::kTitleHeight;
@@ -114,7 +125,7 @@ void MessageBoxWindow::Paint(WindowPainter& painter) {
         painter.FillRect(client, dialog::kFace, alpha);
         if (!m_settings.border) painter.FrameRect(client, dialog::kEdge);
     } else {
-        painter.DrawPicture(m_settings.background, client);
+        painter.DrawPicture(m_background, client);
     }
     for (std::size_t i = 0; i < m_wrapped.size(); ++i)
         painter.DrawText(m_layout.label.x + ox, m_layout.label.y + oy + static_cast<int>(i) * m_lineHeight,
@@ -132,7 +143,7 @@ void MessageBoxWindow::Paint(WindowPainter& painter) {
             PaintButton(painter, r, caption.text, font, hot, pressed);
             continue;
         }
-        painter.DrawPicture(m_settings.buttons[state], r);
+        painter.DrawPicture(m_buttons[state], r);
         const TextExtent size = painter.MeasureText(font, caption.text);
         painter.DrawText(r.x + (r.width - size.width) / 2, r.y + (r.height - size.height) / 2, font, caption.text);
     }

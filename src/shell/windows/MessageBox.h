@@ -40,6 +40,9 @@ struct MessageSettings {
 // (an empty picture stays empty).
 TBitmap32 MaskedByCorner(const TBitmap32& picture);
 
+// A copy of picture with every pixel's alpha scaled by alpha / 255.
+TBitmap32 WithOpacity(const TBitmap32& picture, int alpha);
+
 // Where the parts of a box lie in its client area.
 struct MessageLayout {
     int width = 0, height = 0;
@@ -108,6 +111,8 @@ private:
     std::size_t m_caret = 0;
 
     // Filled by Prepare (the layout needs the painter's text sizes).
+    TBitmap32 m_background;
+    std::array<TBitmap32, 3> m_buttons;
     std::vector<std::string> m_wrapped;
     int m_lineHeight = 0;
     MessageLayout m_layout;
