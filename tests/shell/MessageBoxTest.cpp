@@ -47,14 +47,16 @@ TEST(MessageBoxText, CaptionsGiveTheLetterAfterTheFirstAmpersand) {
         const char* caption;
         const char* text;
         char accelerator;
+        int underline;
     } cases[] = {
-        {"&Yes", "Yes", 'Y'}, {"N&o", "No", 'o'},   {"Plain", "Plain", 0},
-        {"A&&B", "A&B", 0},   {"end&", "end&", 0},  {"&a&b", "ab", 'a'},
+        {"&Yes", "Yes", 'Y', 0}, {"N&o", "No", 'o', 1},   {"Plain", "Plain", 0, -1},
+        {"A&&B", "A&B", 0, -1},  {"end&", "end&", 0, -1}, {"&a&b", "ab", 'a', 0},
     };
     for (const auto& c : cases) {
         const ButtonCaption parsed = ParseCaption(c.caption);
         EXPECT_EQ(parsed.text, c.text) << c.caption;
         EXPECT_EQ(parsed.accelerator, c.accelerator) << c.caption;
+        EXPECT_EQ(parsed.underline, c.underline) << c.caption;
     }
     EXPECT_TRUE(MatchesAccelerator('Y', 'y'));
     EXPECT_TRUE(MatchesAccelerator('1', '1'));

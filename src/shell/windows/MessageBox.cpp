@@ -140,12 +140,11 @@ void MessageBoxWindow::Paint(WindowPainter& painter) {
         WindowFont font = m_settings.buttonFont;
         if (hot) font.color = m_settings.mouseColor;
         if (m_settings.buttons[state].Empty()) {
-            PaintButton(painter, r, caption.text, font, hot, pressed);
+            PaintButton(painter, r, caption.text, font, hot, pressed, caption.underline);
             continue;
         }
         painter.DrawPicture(m_buttons[state], r);
-        const TextExtent size = painter.MeasureText(font, caption.text);
-        painter.DrawText(r.x + (r.width - size.width) / 2, r.y + (r.height - size.height) / 2, font, caption.text);
+        PaintCaption(painter, r, caption.text, font, caption.underline);
     }
 
     if (!m_hasInput) return;
