@@ -51,7 +51,8 @@ protected:
         engine.subsystems.windows = &windows;
         for (int frames = 0; frames <= 3; ++frames) {
             auto sprite = std::make_unique<CSprite>();
-            for (int i = 0; i < frames; ++i) sprite->images.push_back(Picture(10 + i, static_cast<std::uint8_t>(i + 1)));
+            for (int i = 0; i < frames; ++i)
+                sprite->images.push_back(Picture(10 + i, static_cast<std::uint8_t>(i + 1)));
             game.sprites.Append("spr" + std::to_string(frames), std::move(sprite));
         }
         auto back = std::make_unique<CBackground>();
@@ -86,7 +87,8 @@ TEST_F(DialogFunctionTest, ButtonPicturesComeFromTheFirstThreeFrames) {
     } cases[] = {{1, {10, 10, 10}}, {2, {10, 11, 11}}, {3, {10, 11, 12}}};
     for (const auto& c : cases) {
         Call("message_button", {Value(c.sprite)});
-        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(windows.message.buttons[i].width, c.widths[i]) << c.sprite;
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(windows.message.buttons[i].width, c.widths[i]) << c.sprite;
     }
     EXPECT_TRUE(reports.shown.empty());
     for (const int missing : {0, 4, -1}) {
@@ -142,7 +144,9 @@ TEST_F(DialogFunctionTest, SettingsKeepWhatTheyAreNotGiven) {
 
 TEST_F(DialogFunctionTest, WithoutAWindowEveryBoxAnswersAsEnterWould) {
     EXPECT_EQ(Call("show_question", {Value::String("?")}).RealPart(), 1);
-    EXPECT_EQ(Call("show_message_ext", {Value(1), Value::String(""), Value::String(""), Value::String("C")}).RealPart(), 3);
+    EXPECT_EQ(Call("show_message_ext", {Value(1), Value::String(""), Value::String(""), Value::String("C")})
+                  .RealPart(),
+              3);
     EXPECT_EQ(Call("get_string", {Value::String("?"), Value::String("abc")}).StringPart(), "abc");
     const struct {
         Value fallback;

@@ -117,19 +117,21 @@ TEST(FileFilter, PatternsMatchWithoutCase) {
         const char* pattern;
         bool match;
     } cases[] = {
-        {"a.TXT", "*.txt", true},   {"a.txt.bak", "*.txt", false}, {"readme", "*.*", true},
-        {"abc", "a?c", true},       {"ac", "a?c", false},          {"level10.dat", "level*.dat", true},
+        {"a.TXT", "*.txt", true},   {"a.txt.bak", "*.txt", false},
+        {"readme", "*.*", true},    {"abc", "a?c", true},
+        {"ac", "a?c", false},       {"level10.dat", "level*.dat", true},
         {"x.datx", "*.dat", false}, {"", "*", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
 }
 
 class FileDialogTest : public ::testing::Test {
 protected:
     FileDialogTest() {
         root = std::filesystem::temp_directory_path() /
-               ("velto_filedialog_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("velto_filedialog_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Saves");
         std::ofstream(root / "b.txt") << "b";
@@ -141,8 +143,8 @@ protected:
 };
 
 TEST_F(FileDialogTest, ListsFoldersFirstThenMatchingFiles) {
-    FileDialog dialog(FileDialog::Mode::Open, "Open", root.string(), {}, ParseFileFilter("Text|*.txt|All|*.*"), "",
-                      nullptr);
+    FileDialog dialog(FileDialog::Mode::Open, "Open", root.string(), {},
+                      ParseFileFilter("Text|*.txt|All|*.*"), "", nullptr);
     EXPECT_EQ(dialog.Entries().items, (std::vector<std::string>{"../", "Saves/", "A.txt", "b.txt"}));
     dialog.Input(Key(kVkTab));
     EXPECT_EQ(dialog.Entries().items.back(), "c.png");
@@ -208,8 +210,8 @@ TEST(ErrorMemo, EachMessageFollowsABlankAndAnUnderscoreLine) {
     memo.Append("ERROR in\r\naction number 1\r\n\r\nfailed");
     memo.Append("second");
     const std::string rule(43, '_');
-    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"", rule, "ERROR in", "action number 1", "", "failed", "",
-                                                      rule, "second"}));
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"", rule, "ERROR in", "action number 1", "", "failed",
+                                                      "", rule, "second"}));
     EXPECT_EQ(memo.Text().substr(0, 2 + 43 + 2), "\r\n" + rule + "\r\n");
 }
 
@@ -226,7 +228,11 @@ TEST(ErrorWindow, OnlyIgnoreIgnoresAndCopyPutsTheWholeTextOnTheClipboard) {
         {"no ignore when fatal", false, {Key(kVkAlt), Key('I')}, false, false},
         {"i without alt does nothing", true, {Key('I')}, false, false},
         // Ignore at (96, 328) below the title bar of 22.
-        {"click on ignore", true, {Mouse(InputKind::MouseDown, 100, 360), Mouse(InputKind::MouseUp, 100, 360)}, true, true},
+        {"click on ignore",
+         true,
+         {Mouse(InputKind::MouseDown, 100, 360), Mouse(InputKind::MouseUp, 100, 360)},
+         true,
+         true},
     };
     for (const auto& c : cases) {
         ErrorMemo memo;

@@ -23,9 +23,14 @@ TEST(MessageBoxText, ValuesShowAsIntegersOrWithTwoDecimals) {
         Value value;
         const char* shown;
     } cases[] = {
-        {Value(3.0), "3"},         {Value(2.5), "2.50"},       {Value(-0.0), "0"},
-        {Value(-7.0), "-7"},       {Value(1.0 / 3), "0.33"},   {Value(2.999), "3.00"},
-        {Value(1e15), "1000000000000000"}, {Value::String("a#b"), "a#b"},
+        {Value(3.0), "3"},
+        {Value(2.5), "2.50"},
+        {Value(-0.0), "0"},
+        {Value(-7.0), "-7"},
+        {Value(1.0 / 3), "0.33"},
+        {Value(2.999), "3.00"},
+        {Value(1e15), "1000000000000000"},
+        {Value::String("a#b"), "a#b"},
     };
     for (const auto& c : cases) EXPECT_EQ(MessageValueText(c.value), c.shown) << c.shown;
     // Values without a number still show something.
@@ -185,9 +190,8 @@ TEST(MessageBoxKeys, EnterEscapeSpaceAndAccelerators) {
     };
     for (const KeyCase& c : cases) {
         MessageSettings s;
-        MessageBoxWindow box(s, "?", c.captions, c.input, "", [](std::int32_t code) {
-            return std::string(1, static_cast<char>(code));
-        });
+        MessageBoxWindow box(s, "?", c.captions, c.input, "",
+                             [](std::int32_t code) { return std::string(1, static_cast<char>(code)); });
         FakePainter painter;
         box.Prepare(painter);
         for (const InputEvent& e : c.events) box.Input(e);

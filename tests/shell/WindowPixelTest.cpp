@@ -74,9 +74,10 @@ protected:
     std::string startError;
 };
 
-#define VELTO_START_OR_SKIP(w, h)                                                                           \
+#define VELTO_START_OR_SKIP(w, h)                                                                            \
     if (!Start(w, h))                                                                                        \
-    GTEST_SKIP() << "no off-screen OpenGL 3.3 display (SDL offscreen driver with EGL and Mesa): " << startError
+    GTEST_SKIP() << "no off-screen OpenGL 3.3 display (SDL offscreen driver with EGL and Mesa): "            \
+                 << startError
 
 TEST_F(WindowPixelTest, MessageBoxWithInputFieldIsDrawnAsLaidOut) {
     VELTO_START_OR_SKIP(320, 240);
@@ -90,7 +91,9 @@ TEST_F(WindowPixelTest, MessageBoxWithInputFieldIsDrawnAsLaidOut) {
     const MessageLayout& l = box.Layout();
     ASSERT_EQ(place.width, 240);
     EXPECT_EQ(place.x, 40);
-    const auto at = [&](const WindowRect& r) { return WindowRect{r.x + place.x, r.y + place.y, r.width, r.height}; };
+    const auto at = [&](const WindowRect& r) {
+        return WindowRect{r.x + place.x, r.y + place.y, r.width, r.height};
+    };
 
     // The game's frame around the box, the box's face inside.
     EXPECT_TRUE(Near(out, place.x - 2, place.y + 5, 0x0000FF));

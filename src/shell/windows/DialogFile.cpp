@@ -137,9 +137,10 @@ void FileDialog::Load() {
         if (it->is_directory(kind)) {
             folders.push_back(name + "/");
         } else if (m_mode != Mode::Directory) {
-            const bool shown = m_filters.empty() || std::any_of(m_filters[m_filter].patterns.begin(),
-                                                                m_filters[m_filter].patterns.end(),
-                                                                [&](const std::string& p) { return MatchesPattern(name, p); });
+            const bool shown =
+                m_filters.empty() ||
+                std::any_of(m_filters[m_filter].patterns.begin(), m_filters[m_filter].patterns.end(),
+                            [&](const std::string& p) { return MatchesPattern(name, p); });
             if (shown) files.push_back(name);
         }
     }
@@ -147,8 +148,7 @@ void FileDialog::Load() {
     std::sort(files.begin(), files.end(), LessNoCase);
     m_entries.clear();
     const fs::path here(m_folder);
-    if (here.has_parent_path() && here.parent_path() != here &&
-        (m_root.empty() || fs::path(m_root) != here))
+    if (here.has_parent_path() && here.parent_path() != here && (m_root.empty() || fs::path(m_root) != here))
         m_entries.emplace_back(kParent);
     m_entries.insert(m_entries.end(), folders.begin(), folders.end());
     m_entries.insert(m_entries.end(), files.begin(), files.end());
@@ -175,7 +175,8 @@ void FileDialog::Accept() {
     if (m_mode == Mode::Directory) {
         const std::string entry = Selected();
         fs::path chosen(m_folder);
-        if (!entry.empty() && IsFolder(entry) && entry != kParent) chosen /= entry.substr(0, entry.size() - 1);
+        if (!entry.empty() && IsFolder(entry) && entry != kParent)
+            chosen /= entry.substr(0, entry.size() - 1);
         m_result = chosen.string();
         m_chosen = m_finished = true;
         return;
@@ -205,10 +206,13 @@ void FileDialog::Prepare(WindowPainter& painter) {
 void FileDialog::Paint(WindowPainter& painter) {
     using namespace dialog;
     PaintFrame(painter, kClientWidth, kClientHeight, m_display ? m_display(m_caption) : m_caption);
-    const auto at = [](const WindowRect& r) { return WindowRect{r.x + kLeft, r.y + kTop, r.width, r.height}; };
+    const auto at = [](const WindowRect& r) {
+        return WindowRect{r.x + kLeft, r.y + kTop, r.width, r.height};
+    };
     const WindowFont font = DialogFont();
     const std::string folder = m_display ? m_display(m_folder) : m_folder;
-    painter.DrawText(kLeft + kMargin, kTop + 8, font, FitText(painter, font, folder, kClientWidth - 2 * kMargin));
+    painter.DrawText(kLeft + kMargin, kTop + 8, font,
+                     FitText(painter, font, folder, kClientWidth - 2 * kMargin));
     m_list.Paint(painter, at(kList), font, m_rowHeight);
     if (m_mode != Mode::Directory) {
         painter.DrawText(kLeft + kMargin, kTop + kNameField.y + 4, font, "File name:");
@@ -227,8 +231,11 @@ void FileDialog::Paint(WindowPainter& painter) {
             PaintButton(painter, line, m_filters[m_filter].name, font, false, false);
         }
     }
-    PaintButton(painter, at(kOk), m_mode == Mode::Save ? "Save" : m_mode == Mode::Open ? "Open" : "OK", font,
-                m_pressed == 0, m_pressed == 0);
+    PaintButton(painter, at(kOk),
+                m_mode == Mode::Save   ? "Save"
+                : m_mode == Mode::Open ? "Open"
+                                       : "OK",
+                font, m_pressed == 0, m_pressed == 0);
     PaintButton(painter, at(kCancel), "Cancel", font, m_pressed == 1, m_pressed == 1);
 }
 
@@ -249,9 +256,11 @@ void FileDialog::Input(const InputEvent& event) {
         if (event.code == kVkEnter) Activate(false);
         if (event.code == kVkRight && m_mode == Mode::Directory && IsFolder(Selected()))
             Enter((fs::path(m_folder) / Selected()).string());
-        if (event.code == kVkLeft && m_mode == Mode::Directory) Enter((fs::path(m_folder) / kParent).string());
+        if (event.code == kVkLeft && m_mode == Mode::Directory)
+            Enter((fs::path(m_folder) / kParent).string());
         if (event.code == kVkUp) select(std::max(m_list.selected - 1, 0));
-        if (event.code == kVkDown) select(std::min(m_list.selected + 1, static_cast<int>(m_entries.size()) - 1));
+        if (event.code == kVkDown)
+            select(std::min(m_list.selected + 1, static_cast<int>(m_entries.size()) - 1));
         if (event.code == kVkTab && !m_filters.empty()) {
             m_filter = (m_filter + 1) % m_filters.size();
             Load();
@@ -261,7 +270,8 @@ void FileDialog::Input(const InputEvent& event) {
         if (m_mode == Mode::Directory) return;
         if (event.code == kVkBackspace) {
             // Remove the last character with all its UTF-8 bytes.
-            while (!m_name.empty() && (static_cast<unsigned char>(m_name.back()) & 0xC0) == 0x80) m_name.pop_back();
+            while (!m_name.empty() && (static_cast<unsigned char>(m_name.back()) & 0xC0) == 0x80)
+                m_name.pop_back();
             if (!m_name.empty()) m_name.pop_back();
         } else if (event.code >= 32 && event.code != 127 && event.code != '/') {
             m_name += Utf8Of(event.code);

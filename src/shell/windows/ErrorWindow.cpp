@@ -24,7 +24,8 @@ constexpr WindowRect kMemo{8, 8, 481, 305};
 constexpr int kUnderscores = 43;
 
 WindowRect ButtonRect(int i) {
-    return {kButtonSpecs[static_cast<std::size_t>(i)].x, kButtonY, dialog::kButtonWidth, dialog::kButtonHeight};
+    return {kButtonSpecs[static_cast<std::size_t>(i)].x, kButtonY, dialog::kButtonWidth,
+            dialog::kButtonHeight};
 }
 
 } // namespace
@@ -88,8 +89,9 @@ void ErrorWindow::Paint(WindowPainter& painter) {
     for (int row = 0; row < Rows(); ++row) {
         const int index = m_top + row;
         if (index >= static_cast<int>(lines.size())) break;
-        painter.DrawText(memo.x + 4, memo.y + 2 + row * m_rowHeight, m_memoFont,
-                         FitText(painter, m_memoFont, lines[static_cast<std::size_t>(index)], memo.width - 8));
+        painter.DrawText(
+            memo.x + 4, memo.y + 2 + row * m_rowHeight, m_memoFont,
+            FitText(painter, m_memoFont, lines[static_cast<std::size_t>(index)], memo.width - 8));
     }
     const WindowFont font = DialogFont();
     for (int i = 0; i < kButtons; ++i) {
@@ -98,7 +100,8 @@ void ErrorWindow::Paint(WindowPainter& painter) {
         r.x += ox;
         r.y += oy;
         const ButtonCaption caption = ParseCaption(kButtonSpecs[static_cast<std::size_t>(i)].caption);
-        PaintButton(painter, r, caption.text, font, m_hot == i, m_hot == i && m_pressed == i, caption.underline);
+        PaintButton(painter, r, caption.text, font, m_hot == i, m_hot == i && m_pressed == i,
+                    caption.underline);
         // Abort is the default button.
         if (i == kAbort) painter.FrameRect({r.x - 1, r.y - 1, r.width + 2, r.height + 2}, 0);
     }
@@ -160,8 +163,9 @@ void ErrorWindow::Input(const InputEvent& event) {
         if (event.code == kVkPageDown) return ScrollBy(Rows());
         if (m_alt && event.code >= 'A' && event.code <= 'Z')
             for (int i = 0; i < kButtons; ++i)
-                if (MatchesAccelerator(ParseCaption(kButtonSpecs[static_cast<std::size_t>(i)].caption).accelerator,
-                                       static_cast<char>(event.code)))
+                if (MatchesAccelerator(
+                        ParseCaption(kButtonSpecs[static_cast<std::size_t>(i)].caption).accelerator,
+                        static_cast<char>(event.code)))
                     return Press(i);
         return;
     case InputKind::KeyUp:
@@ -176,7 +180,8 @@ void ErrorWindow::Input(const InputEvent& event) {
         if (event.code == 1) m_pressed = ButtonAt(event.x - ox, event.y - oy);
         return;
     case InputKind::MouseUp:
-        if (event.code == 1 && m_pressed >= 0 && m_pressed == ButtonAt(event.x - ox, event.y - oy)) Press(m_pressed);
+        if (event.code == 1 && m_pressed >= 0 && m_pressed == ButtonAt(event.x - ox, event.y - oy))
+            Press(m_pressed);
         m_pressed = -1;
         return;
     case InputKind::WheelUp:

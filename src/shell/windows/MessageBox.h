@@ -74,8 +74,9 @@ class MessageBoxWindow final : public ModalWindow {
 public:
     // captions: buttons 1..3, an empty one hidden. input: whether an input field shows, with
     // its text (selected at first). toGameText turns a typed character into the game's text.
-    MessageBoxWindow(const MessageSettings& settings, std::string_view text, std::array<std::string, 3> captions,
-                     bool input, std::string inputText, std::function<std::string(std::int32_t)> toGameText);
+    MessageBoxWindow(const MessageSettings& settings, std::string_view text,
+                     std::array<std::string, 3> captions, bool input, std::string inputText,
+                     std::function<std::string(std::int32_t)> toGameText);
 
     void Prepare(WindowPainter& painter) override;
     WindowRect Placement(int clientWidth, int clientHeight) override;
