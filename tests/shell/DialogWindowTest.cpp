@@ -213,6 +213,11 @@ TEST(ErrorMemo, EachMessageFollowsABlankAndAnUnderscoreLine) {
     EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"", rule, "ERROR in", "action number 1", "", "failed",
                                                       "", rule, "second"}));
     EXPECT_EQ(memo.Text().substr(0, 2 + 43 + 2), "\r\n" + rule + "\r\n");
+
+    // A long run keeps the newest lines.
+    for (std::size_t i = 0; i < ErrorMemo::kMaxLines; ++i) memo.Append("again");
+    EXPECT_EQ(memo.Lines().size(), ErrorMemo::kMaxLines);
+    EXPECT_EQ(memo.Lines().back(), "again");
 }
 
 TEST(ErrorWindow, OnlyIgnoreIgnoresAndCopyPutsTheWholeTextOnTheClipboard) {

@@ -41,6 +41,8 @@ void ErrorMemo::Append(std::string_view message) {
         else
             m_lines.back() += c;
     }
+    if (m_lines.size() > kMaxLines)
+        m_lines.erase(m_lines.begin(), m_lines.begin() + static_cast<std::ptrdiff_t>(m_lines.size() - kMaxLines));
 }
 
 std::string ErrorMemo::Text() const {

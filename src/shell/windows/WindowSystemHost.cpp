@@ -58,8 +58,8 @@ WindowSystem& WindowSystemHost::Windows() {
 
 ErrorPresenter::Choice WindowSystemHost::ShowErrorWindow(std::string_view message, bool canIgnore) {
     WindowSystem& w = m_parts->windows;
-    w.errors.Append(message);
     if (w.Headless()) return m_parts->headlessErrors.ShowErrorWindow(message, canIgnore);
+    w.errors.Append(message);
     const std::string lines = ErrorOutput::WindowLines(message);
     std::fwrite(lines.data(), 1, lines.size(), stderr);
     std::fflush(stderr);
