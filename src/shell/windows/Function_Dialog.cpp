@@ -167,6 +167,11 @@ std::optional<std::string> Browse(ScriptEngine& e, FileDialog::Mode mode, std::s
                                   std::string folder, std::string root, std::vector<FileFilter> filters,
                                   std::string name) {
     WindowSystem* w = e.subsystems.windows;
+    // Without a window the dialog is cancelled before it reads any folder.
+    if (!w || w->Headless()) {
+        if (w) w->ClearInput();
+        return std::nullopt;
+    }
     FileDialog dialog(mode, std::move(caption), std::move(folder), std::move(root), std::move(filters),
                       std::move(name), [w](std::string_view utf8) { return ToGame(w, utf8); });
     Show(w, dialog);
