@@ -11,6 +11,7 @@
 #include "shell/RuntimeError.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellUnits.h"
+#include "shell/windows/WindowSystemHost.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -67,6 +68,9 @@ int RunCodeFile(Platform& platform, int codepage, const std::string& path,
     InstanceWorld* const noWorld = engine.world;
     engine.world = runtime.currentRoom;
     CInstance& instance = *runtime.AddInstance(0, 0, 0);
+
+    // Without a game window message boxes only print their text and answer as Enter would.
+    WindowSystemHost windows(platform, nullptr, runtime, {true, codepage});
 
     ErrorOutput output;
     engine.errors.presenter = &output;

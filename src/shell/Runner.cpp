@@ -25,6 +25,7 @@
 #include "shell/ShellServices.h"
 #include "shell/ShellUnits.h"
 #include "shell/TempDirectory.h"
+#include "shell/windows/WindowSystemHost.h"
 #include "sound/SoundSystem.h"
 
 #include <climits>
@@ -51,13 +52,14 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The game's errors: the error window's text on standard error (answered Ignore for a
-// non-fatal error), the log file, and a fatal error ending the game.
+// The game's errors: the error window (its text also on standard error; without a window
+// answered Ignore for a non-fatal error), the log file, and a fatal error ending the game.
 class GameErrorPresenter final : public ErrorPresenter {
 public:
     explicit GameErrorPresenter(GameRuntime& rt) : m_rt(rt) {}
 
     Choice ShowErrorWindow(std::string_view message, bool canIgnore) override {
+        if (windows) return windows->ShowErrorWindow(message, canIgnore);
         return m_output.ShowErrorWindow(message, canIgnore);
     }
     void ClearInput() override { m_rt.input.ClearAll(); }
@@ -70,6 +72,8 @@ public:
     }
 
     bool FatalErrorHappened() const { return m_output.FatalErrorHappened(); }
+
+    WindowSystemHost* windows = nullptr;
 
 private:
     GameRuntime& m_rt;
@@ -139,6 +143,9 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
     graphics.window.toUtf8 = [codepage = cl.codepage](std::string_view text) {
         return CodePageToUtf8(text, codepage);
     };
+    // Message boxes, dialogs and the error window draw over the game's last frame.
+    WindowSystemHost windows(platform, &graphics, rt, {cl.headless, cl.codepage});
+    presenter.windows = &windows;
     GameGraphics drawing(graphics, rt);
     drawing.writePath = [&services, codepage = cl.codepage](std::string_view name) {
         if (services.secureMode && !IsPlainFileName(name)) return std::string();
@@ -182,6 +189,7 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
     ShutdownGame(rt, setup);
 
     SetRuntimeErrorHandler({});
+    presenter.windows = nullptr;
     engine.errors.presenter = nullptr;
     engine.services = savedServices;
     if (!ran) return 1;

@@ -1,6 +1,6 @@
 #pragma once
-// A painter that measures every character as 10 pixels wide and a line as twice the font's
-// point size high, and records what is drawn, so window layouts can be checked exactly.
+// A painter that draws nothing and measures every character 8 pixels wide and every line 16
+// pixels high, so window layouts can be checked by arithmetic.
 
 #include "shell/windows/ModalWindow.h"
 
@@ -11,36 +11,25 @@ namespace velto::test {
 
 class FakePainter final : public WindowPainter {
 public:
-    struct Text {
-        int x, y;
-        WindowFont font;
-        std::string text;
-    };
+    std::vector<std::string> texts; // every text drawn, in order
 
-    void FillRect(const WindowRect& r, std::int32_t color, double) override { fills.push_back({r, color}); }
+    void FillRect(const WindowRect&, std::int32_t, double) override {}
     void FrameRect(const WindowRect&, std::int32_t) override {}
-    TextExtent MeasureText(const WindowFont& font, std::string_view text) override {
-        return {static_cast<int>(text.size()) * 10, font.size * 2};
+    TextExtent MeasureText(const WindowFont&, std::string_view text) override {
+        return {static_cast<int>(text.size()) * 8, 16};
     }
-    void DrawText(int x, int y, const WindowFont& font, std::string_view text) override {
-        texts.push_back({x, y, font, std::string(text)});
-    }
-    void DrawPicture(const TBitmap32&, const WindowRect& r) override { pictures.push_back(r); }
-
-    // The first text drawn that equals text, or null.
-    const Text* Find(std::string_view text) const {
-        for (const Text& t : texts)
-            if (t.text == text) return &t;
-        return nullptr;
-    }
-
-    struct Fill {
-        WindowRect rect;
-        std::int32_t color;
-    };
-    std::vector<Fill> fills;
-    std::vector<Text> texts;
-    std::vector<WindowRect> pictures;
+    void DrawText(int, int, const WindowFont&, std::string_view text) override { texts.emplace_back(text); }
+    void DrawPicture(const TBitmap32&, const WindowRect&) override {}
 };
+
+inline InputEvent Key(std::int32_t vk, InputKind kind = InputKind::KeyDown) {
+    return InputEvent{kind, vk, 0, 0, 0};
+}
+inline InputEvent Typed(std::int32_t c) {
+    return InputEvent{InputKind::Character, c, 0, 0, 0};
+}
+inline InputEvent Mouse(InputKind kind, int x, int y, std::int32_t button = 1) {
+    return InputEvent{kind, button, 0, x, y};
+}
 
 } // namespace velto::test

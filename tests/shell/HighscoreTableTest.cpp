@@ -1,7 +1,7 @@
 // The highscore table: its stored encoding, malformed values, the insertion rule and the
 // table window.
 
-#include "FakePainter.h"
+#include "RecordingPainter.h"
 #include "support/TestFiles.h"
 
 #include "shell/windows/HighscoreTable.h"
@@ -115,19 +115,19 @@ TEST(HighscoreWindow, TypesTheNewNameAndShowsTheTable) {
     EXPECT_EQ(window.Name(), "Jo");
     EXPECT_FALSE(window.Finished());
 
-    FakePainter painter;
+    RecordingPainter painter;
     window.Paint(painter);
-    const FakePainter::Text* entry = painter.Find("Jo|");
+    const RecordingPainter::Text* entry = painter.Find("Jo|");
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->font.color, settings.newColor);
     EXPECT_EQ(entry->font.name, "Times New Roman");
     EXPECT_EQ(entry->font.size, 12);
-    const FakePainter::Text* other = painter.Find("p1");
+    const RecordingPainter::Text* other = painter.Find("p1");
     ASSERT_TRUE(other);
     EXPECT_EQ(other->font.color, settings.otherColor);
     EXPECT_LT(other->y, entry->y);
     // Scores end at the right margin.
-    const FakePainter::Text* score = painter.Find("45");
+    const RecordingPainter::Text* score = painter.Find("45");
     ASSERT_TRUE(score);
     EXPECT_EQ(score->x + 20, r.width - 1 - 24);
     EXPECT_TRUE(painter.Find("<nobody>"));

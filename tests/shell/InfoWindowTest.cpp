@@ -1,6 +1,6 @@
 // The game information window and splash screens, drawn with a painter of fixed measures.
 
-#include "FakePainter.h"
+#include "RecordingPainter.h"
 
 #include "shell/windows/GameInfoWindow.h"
 #include "shell/windows/SplashWindow.h"
@@ -53,7 +53,7 @@ TEST(GameInfoWindow, ScrollsAndClosesWithEscape) {
     help.caption = "About";
     GameInfoWindow window(help, Lines(12), 1252);
     window.Placement(640, 480);
-    FakePainter painter;
+    RecordingPainter painter;
     window.Paint(painter);
     EXPECT_TRUE(painter.Find("About"));
     EXPECT_TRUE(painter.Find("line5"));
@@ -112,7 +112,7 @@ TEST(SplashWindow, PicturesAreScaledAndCentred) {
     SplashWindow window(own, Picture(100, 50), 0);
     const WindowRect r = window.Placement(800, 600);
     EXPECT_EQ(std::tie(r.width, r.height), std::tuple(102, 50 + 22 + 2));
-    FakePainter painter;
+    RecordingPainter painter;
     window.Paint(painter);
     ASSERT_EQ(painter.pictures.size(), 1u);
     EXPECT_EQ(painter.pictures[0].width, 100);
@@ -142,7 +142,7 @@ TEST(SplashWindow, EndsOnTimerKeysClicksAndCloseRequest) {
     quiet.stopMouse = false;
     SplashWindow w(quiet, Picture(4, 4), 0);
     w.Placement(640, 480);
-    FakePainter painter;
+    RecordingPainter painter;
     w.Paint(painter);
     w.Input({InputKind::KeyDown, kVkEscape});
     w.Input({InputKind::MouseDown, 1, 0, 10, 10});

@@ -1,6 +1,6 @@
 // The rich text reader and the layout of rich text in windows.
 
-#include "FakePainter.h"
+#include "RecordingPainter.h"
 
 #include "shell/windows/RichText.h"
 #include "shell/windows/RtfReader.h"
@@ -116,7 +116,7 @@ TEST(RichTextLayout, BreaksAndAlignsLines) {
         {Para("a\tb\nc"), 200, L{"0:a 48:b", "0:c"}},
         {Para(""), 100, L{""}},
     };
-    FakePainter painter;
+    RecordingPainter painter;
     for (const Case& c : cases) {
         const RichTextLayout layout = LayoutRichText({{c.para}}, c.width, painter);
         EXPECT_EQ(Lines(layout), c.lines) << c.para.runs[0].text;
@@ -130,7 +130,7 @@ TEST(RichTextLayout, LineHeightsAndPainting) {
     big.size = 20;
     mixed.runs.push_back({big, "BIG"});
     doc.paragraphs = {mixed, Para("", RtfAlign::Left, 15), Para("next")};
-    FakePainter painter;
+    RecordingPainter painter;
     const RichTextLayout layout = LayoutRichText(doc, 500, painter);
     ASSERT_EQ(layout.lines.size(), 3u);
     EXPECT_EQ(layout.lines[0].height, 40); // the highest font of the line

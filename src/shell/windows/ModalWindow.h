@@ -50,6 +50,9 @@ public:
 class ModalWindow {
 public:
     virtual ~ModalWindow() = default;
+    // Called once before the first Placement, with the painter for text sizes, so that a
+    // window can size itself by its text.
+    virtual void Prepare(WindowPainter& /*painter*/) {}
     // Where the client area lies within the game window's client area of that size.
     virtual WindowRect Placement(int clientWidth, int clientHeight) = 0;
     virtual void Paint(WindowPainter& painter) = 0;

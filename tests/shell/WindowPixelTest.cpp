@@ -1,0 +1,164 @@
+// Windows drawn through the off-screen display: each part lies where the layout puts it, in
+// the colours it is given, over the game's last frame.
+
+#include "shell/windows/ErrorWindow.h"
+#include "shell/windows/MessageBox.h"
+#include "shell/windows/WindowCanvas.h"
+#include "shell/windows/WindowSystem.h"
+
+#include "WindowPixelFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace velto {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(const TBitmap32& image, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + x) * 4u;
+    return {image.pixels[i + 2], image.pixels[i + 1], image.pixels[i]};
+}
+
+// A game colour (BGR) compared with a pixel, allowing the driver a little rounding.
+::testing::AssertionResult Near(const TBitmap32& image, int x, int y, std::int32_t color) {
+    const Rgb p = PixelAt(image, x, y);
+    const Rgb want{color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF};
+    if (std::abs(p.r - want.r) <= 6 && std::abs(p.g - want.g) <= 6 && std::abs(p.b - want.b) <= 6)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << p.r << "," << p.g << ","
+                                         << p.b << ", not " << want.r << "," << want.g << "," << want.b;
+}
+
+// Whether the rectangle holds a pixel darker than mid grey (text).
+bool HasDarkPixel(const TBitmap32& image, const WindowRect& r) {
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) {
+            const Rgb p = PixelAt(image, x, y);
+            if (p.r + p.g + p.b < 3 * 100) return true;
+        }
+    return false;
+}
+
+// Solid pictures (blue, green, red).
+TBitmap32 Solid(int w, int h, std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+    TBitmap32 image;
+    image.Resize(w, h);
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+        image.pixels[i] = b;
+        image.pixels[i + 1] = g;
+        image.pixels[i + 2] = r;
+        image.pixels[i + 3] = 255;
+    }
+    return image;
+}
+
+class WindowPixelTest : public ::testing::Test {
+protected:
+    // Opens the game window with its last frame all red.
+    bool Start(int w, int h) {
+        if (!game.Start(w, h, startError)) return false;
+        game.Clear(0xFFFF0000u);
+        windows.canvas = &game.Canvas();
+        return true;
+    }
+    TBitmap32 Frame() { return game.Frame(); }
+
+    test::WindowPixelGame game;
+    WindowSystem windows;
+    std::string startError;
+};
+
+#define VELTO_START_OR_SKIP(w, h)                                                                           \
+    if (!Start(w, h))                                                                                        \
+    GTEST_SKIP() << "no off-screen OpenGL 3.3 display (SDL offscreen driver with EGL and Mesa): " << startError
+
+TEST_F(WindowPixelTest, MessageBoxWithInputFieldIsDrawnAsLaidOut) {
+    VELTO_START_OR_SKIP(320, 240);
+    MessageSettings s;
+    s.width = 240;
+    s.inputColor = 0x00FF00;
+    MessageBoxWindow box(s, "Your name?", {"OK", "", "Cancel"}, true, "player", nullptr);
+    TBitmap32 out;
+    ASSERT_TRUE(windows.Render(box, out));
+    const WindowRect place = box.Placement(320, 240);
+    const MessageLayout& l = box.Layout();
+    ASSERT_EQ(place.width, 240);
+    EXPECT_EQ(place.x, 40);
+    const auto at = [&](const WindowRect& r) { return WindowRect{r.x + place.x, r.y + place.y, r.width, r.height}; };
+
+    // The game's frame around the box, the box's face inside.
+    EXPECT_TRUE(Near(out, place.x - 2, place.y + 5, 0x0000FF));
+    EXPECT_TRUE(Near(out, place.x + place.width + 1, place.y + place.height - 5, 0x0000FF));
+    EXPECT_TRUE(Near(out, place.x + place.width - 10, place.y + 8, 0xF0F0F0));
+    // The label's text, the input field in its colour with the default text.
+    EXPECT_TRUE(HasDarkPixel(out, at(l.label)));
+    const WindowRect input = at(l.input);
+    EXPECT_TRUE(Near(out, input.x + input.width - 8, input.y + input.height / 2, 0x00FF00));
+    EXPECT_TRUE(HasDarkPixel(out, {input.x, input.y, input.width / 2, input.height}));
+    // Buttons 1 and 3 show; button 2 has no caption and leaves the face.
+    const WindowRect b1 = at(l.buttons[0]), b2 = at(l.buttons[1]), b3 = at(l.buttons[2]);
+    EXPECT_TRUE(Near(out, b1.x + 2, b1.y + 2, 0xE1E1E1));
+    EXPECT_TRUE(Near(out, b1.x, b1.y + b1.height / 2, 0xADADAD));
+    EXPECT_TRUE(HasDarkPixel(out, b1));
+    EXPECT_TRUE(Near(out, b2.x + b2.width / 2, b2.y + b2.height / 2, 0xF0F0F0));
+    EXPECT_TRUE(HasDarkPixel(out, b3));
+    EXPECT_TRUE(Near(out, b3.x + b3.width - 1, b3.y + b3.height / 2, 0xADADAD));
+
+    // Afterwards the buffer holds the game's frame again.
+    const TBitmap32 after = Frame();
+    EXPECT_TRUE(Near(after, place.x + place.width / 2, place.y + place.height / 2, 0x0000FF));
+}
+
+TEST_F(WindowPixelTest, ButtonPicturesAreMaskedAndTheBackgroundStretched) {
+    VELTO_START_OR_SKIP(320, 240);
+    MessageSettings s;
+    // A blue background whose bottom-left pixel is white: white becomes transparent.
+    TBitmap32 back = Solid(100, 40, 255, 0, 0);
+    const std::size_t corner = static_cast<std::size_t>(39 * 100) * 4;
+    back.pixels[corner] = back.pixels[corner + 1] = back.pixels[corner + 2] = 255;
+    s.background = MaskedByCorner(back);
+    // Green buttons with a black corner that drops out.
+    TBitmap32 button = Solid(60, 20, 0, 255, 0);
+    const std::size_t bcorner = static_cast<std::size_t>(19 * 60) * 4;
+    button.pixels[bcorner] = button.pixels[bcorner + 1] = button.pixels[bcorner + 2] = 0;
+    for (TBitmap32& b : s.buttons) b = MaskedByCorner(button);
+    MessageBoxWindow box(s, "x", {"", "Go", ""}, false, "", nullptr);
+    TBitmap32 out;
+    ASSERT_TRUE(windows.Render(box, out));
+    const WindowRect place = box.Placement(320, 240);
+    // The box is as wide as the background, stretched to the box's height.
+    ASSERT_EQ(place.width, 100);
+    EXPECT_TRUE(Near(out, place.x + 2, place.y + 2, 0xFF0000));
+    // Its transparent corner colour shows the game's frame.
+    EXPECT_TRUE(Near(out, place.x, place.y + place.height - 1, 0x0000FF));
+    const WindowRect b = box.Layout().buttons[1];
+    EXPECT_EQ(b.width, 60);
+    EXPECT_TRUE(Near(out, place.x + b.x + 2, place.y + b.y + 2, 0x00FF00));
+    // The masked corner shows what lies beneath: the box's background there.
+    EXPECT_TRUE(Near(out, place.x + b.x, place.y + b.y + b.height - 1, 0xFF0000));
+}
+
+TEST_F(WindowPixelTest, ErrorWindowShowsTheLatestMessageAndItsButtons) {
+    VELTO_START_OR_SKIP(640, 480);
+    ErrorMemo memo;
+    memo.Append("first");
+    memo.Append("ERROR in\r\naction number 1");
+    ErrorWindow window(memo, false, nullptr);
+    TBitmap32 out;
+    ASSERT_TRUE(windows.Render(window, out));
+    const WindowRect place = window.Placement(640, 480);
+    EXPECT_EQ(place.width, ErrorWindow::kWidth + 4);
+    const int ox = place.x + 2, oy = place.y + 22;
+    // The memo is white with text in it; Abort shows, Ignore (not allowed) does not.
+    EXPECT_TRUE(Near(out, ox + 8 + 470, oy + 8 + 290, 0xFFFFFF));
+    EXPECT_TRUE(HasDarkPixel(out, {ox + 8, oy + 8, 481, 305}));
+    EXPECT_TRUE(Near(out, ox + 8 + 2, oy + 328 + 2, 0xE1E1E1));
+    EXPECT_TRUE(Near(out, ox + 96 + 37, oy + 328 + 12, 0xF0F0F0));
+    EXPECT_TRUE(Near(out, ox + 328 + 2, oy + 328 + 2, 0xE1E1E1));
+}
+
+} // namespace
+} // namespace velto
