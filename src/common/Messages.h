@@ -23,7 +23,6 @@ inline constexpr std::string_view kVideoNotFound = "Video file not found (or nam
 inline constexpr std::string_view kImageNotFound = "Image file not found.";
 inline constexpr std::string_view kTextNotFound = "Text file not found.";
 inline constexpr std::string_view kWebPageNotFound = "Web page not found.";
-inline constexpr std::string_view kGameInformation = "Game Information";
 inline constexpr std::string_view kHighscoreQuestion =
     "You reached a place in the highscore table.\rPlease provide your name.";
 inline constexpr std::string_view kHighscoreDefaultName = "player";

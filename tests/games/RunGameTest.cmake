@@ -2,7 +2,8 @@
 #   velto-run --headless --fast --seed 1 --steps N game.exe
 # in WORK and compares standard output with EXPECTED/expected.txt, the exit status with
 # EXPECTED/status (0 when absent) and, when EXPECTED/stderr.txt exists, standard error with it.
-# N is the number in EXPECTED/steps (100 when absent). EXPECTED is PROJECT unless given.
+# N is the number in EXPECTED/steps (100 when absent). The game's registry store starts empty in
+# WORK/config (XDG_CONFIG_HOME). EXPECTED is PROJECT unless given.
 # EXPECTED/screenshots lists frames to save, one "STEP FILE" per line: each is saved with
 # --screenshot STEP:WORK/FILE and compared with EXPECTED/FILE by COMPARE (a small tolerance).
 # With the environment variable VELTO_UPDATE_EXPECTED set, the saved frames replace the
@@ -42,7 +43,9 @@ if(EXISTS ${EXPECTED}/screenshots)
   endforeach()
 endif()
 
-execute_process(COMMAND ${RUN} --headless --fast --seed 1 --steps ${steps} ${shot_args} ${WORK}/game.exe
+# The registry store (highscores, registry functions) is a fresh one in WORK/config.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${WORK}/config
+  ${RUN} --headless --fast --seed 1 --steps ${steps} ${shot_args} ${WORK}/game.exe
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err
   TIMEOUT 240)

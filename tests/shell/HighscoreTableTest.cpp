@@ -129,7 +129,7 @@ TEST(HighscoreWindow, TypesTheNewNameAndShowsTheTable) {
     // Scores end at the right margin.
     const RecordingPainter::Text* score = painter.Find("45");
     ASSERT_TRUE(score);
-    EXPECT_EQ(score->x + 20, r.width - 1 - 24);
+    EXPECT_EQ(score->x + 20, r.width - 2 - 24);
     EXPECT_TRUE(painter.Find("<nobody>"));
     EXPECT_TRUE(painter.Find("press <Escape> to close"));
     EXPECT_TRUE(painter.Find("Top Ten Players"));

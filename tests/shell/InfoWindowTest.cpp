@@ -49,7 +49,7 @@ TEST(GameInfoWindow, PlacementFollowsTheSettings) {
 TEST(GameInfoWindow, ScrollsAndClosesWithEscape) {
     GameHelp help;
     help.width = 300;
-    help.height = 22 + 3 * 2 + 8 + 5 * 24; // caption, sizeable frame, margins, five lines
+    help.height = 20 + 2 * 2 + 8 + 5 * 24; // title bar, frame, margins, five lines
     help.caption = "About";
     GameInfoWindow window(help, Lines(12), 1252);
     window.Placement(640, 480);
@@ -111,7 +111,7 @@ TEST(SplashWindow, PicturesAreScaledAndCentred) {
     own.scale = 1;
     SplashWindow window(own, Picture(100, 50), 0);
     const WindowRect r = window.Placement(800, 600);
-    EXPECT_EQ(std::tie(r.width, r.height), std::tuple(102, 50 + 22 + 2));
+    EXPECT_EQ(std::tie(r.width, r.height), std::tuple(104, 50 + 20 + 4));
     RecordingPainter painter;
     window.Paint(painter);
     ASSERT_EQ(painter.pictures.size(), 1u);

@@ -1,32 +1,47 @@
 #include "shell/windows/GameInfoWindow.h"
 
+#include "shell/windows/DialogParts.h"
+#include "shell/windows/WindowSystem.h"
+
+#include <cstdio>
+
 #include <algorithm>
 
 namespace velto {
 namespace {
 
-constexpr std::int32_t kVkPageUp = 33, kVkPageDown = 34, kVkEnd = 35, kVkHome = 36, kVkUp = 38, kVkDown = 40;
 constexpr int kWheelLines = 3;
 constexpr int kTextMargin = 4;
-// A sizeable window has a thicker frame.
-constexpr int kThinFrame = 1, kSizeableFrame = 3;
 
 } // namespace
 
+void ShowWindowOrPrint(WindowSystem* windows, ModalWindow& window, std::string_view text) {
+    if (!windows) {
+        std::string line(text);
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+        return;
+    }
+    if (windows->Headless()) windows->Print(text);
+    windows->RunModal(window); // without a window to draw in it ends at once
+}
+
+int FrameWidth(bool border) {
+    return border ? 2 * dialog::kBorder : 0;
+}
+int FrameHeight(bool border) {
+    return border ? 2 * dialog::kBorder + dialog::kTitleHeight : 0;
+}
+
 WindowRect PaintWindowFrame(WindowPainter& painter, int width, int height, std::string_view caption, bool border,
-                            int frameWidth, std::int32_t background) {
-    painter.FillRect({0, 0, width, height}, background);
-    if (!border) return {0, 0, width, height};
-    for (int i = 0; i < frameWidth; ++i)
-        painter.FrameRect({i, i, width - 2 * i, height - 2 * i}, kWindowFrameColor);
-    painter.FillRect({frameWidth, frameWidth, width - 2 * frameWidth, kWindowCaptionHeight}, kWindowCaptionColor);
-    WindowFont font;
-    font.bold = true;
-    font.color = 0xFFFFFF;
-    const TextExtent e = painter.MeasureText(font, caption);
-    painter.DrawText(frameWidth + 6, frameWidth + (kWindowCaptionHeight - e.height) / 2, font, caption);
-    const int top = frameWidth + kWindowCaptionHeight;
-    return {frameWidth, top, width - 2 * frameWidth, height - top - frameWidth};
+                            std::int32_t background) {
+    const WindowRect inside = border ? WindowRect{dialog::kBorder, dialog::kBorder + dialog::kTitleHeight,
+                                                  width - FrameWidth(true), height - FrameHeight(true)}
+                                     : WindowRect{0, 0, width, height};
+    if (border) PaintFrame(painter, inside.width, inside.height, caption);
+    painter.FillRect(inside, background);
+    return inside;
 }
 
 WindowRect PlaceWindow(int x, int y, int width, int height, int clientWidth, int clientHeight) {
@@ -107,8 +122,8 @@ WindowRect GameInfoWindow::Placement(int clientWidth, int clientHeight) {
 void GameInfoWindow::Paint(WindowPainter& painter) {
     const GameHelp& s = m_settings;
     const bool framed = s.border && !s.embed;
-    WindowRect inside = PaintWindowFrame(painter, m_rect.width, m_rect.height, s.caption, framed,
-                                         s.sizeable ? kSizeableFrame : kThinFrame, s.backgroundColor);
+    WindowRect inside =
+        PaintWindowFrame(painter, m_rect.width, m_rect.height, s.caption, framed, s.backgroundColor);
     inside = {inside.x + kTextMargin, inside.y + kTextMargin, inside.width - 2 * kTextMargin,
               inside.height - 2 * kTextMargin};
     if (inside.width != m_layoutWidth) {

@@ -16,6 +16,13 @@
 
 namespace velto {
 
+class WindowSystem;
+
+// Shows a window and waits until it has finished. Without windows (windows null, or
+// --headless) the text (what it would show) goes to standard error instead, and the game's
+// input is cleared all the same.
+void ShowWindowOrPrint(WindowSystem* windows, ModalWindow& window, std::string_view text);
+
 // The settings and texts of the game information, splash and highscore functions.
 struct InfoWindowsState {
     // The text load_info read; none while the game data's own text applies.
@@ -24,14 +31,13 @@ struct InfoWindowsState {
     HighscoreSettings highscore;
 };
 
-// A window drawn by the runner: a caption bar and a frame when border is set.
-inline constexpr int kWindowCaptionHeight = 22;
-inline constexpr std::int32_t kWindowCaptionColor = 0x6A240A; // dark blue (BGR)
-inline constexpr std::int32_t kWindowFrameColor = 0x404040;
-// Fills the window with the background colour, draws the frame and the caption bar, and
-// gives the area inside them.
+// Fills a window of width x height with the background colour, draws the frame and title bar
+// of the runner's windows around it when border is set, and gives the area inside them.
 WindowRect PaintWindowFrame(WindowPainter& painter, int width, int height, std::string_view caption, bool border,
-                            int frameWidth, std::int32_t background);
+                            std::int32_t background);
+// The width and height the frame and title bar take.
+int FrameWidth(bool border);
+int FrameHeight(bool border);
 
 // Where a window of the wanted size lies in a client area: at most the area's size, at
 // (x, y) kept inside the area, or centred where x or y is negative.

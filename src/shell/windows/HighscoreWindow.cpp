@@ -34,8 +34,7 @@ int HighscoreWindow::RowHeight() const {
 }
 
 WindowRect HighscoreWindow::Placement(int clientWidth, int clientHeight) {
-    const int caption = m_settings.border ? kWindowCaptionHeight + 2 : 0;
-    const int height = caption + kGap + (kHighscoreRanks + 1) * RowHeight() + 2 * kGap;
+    const int height = FrameHeight(m_settings.border) + kGap + (kHighscoreRanks + 1) * RowHeight() + 2 * kGap;
     m_rect = PlaceWindow(-1, -1, kWidth, height, clientWidth, clientHeight);
     return m_rect;
 }
@@ -43,7 +42,7 @@ WindowRect HighscoreWindow::Placement(int clientWidth, int clientHeight) {
 void HighscoreWindow::Paint(WindowPainter& painter) {
     const HighscoreSettings& s = m_settings;
     WindowRect inside =
-        PaintWindowFrame(painter, m_rect.width, m_rect.height, s.caption, s.border, 1, s.backColor);
+        PaintWindowFrame(painter, m_rect.width, m_rect.height, s.caption, s.border, s.backColor);
     if (m_background && !m_background->Empty()) painter.DrawPicture(*m_background, inside);
     const int row = RowHeight();
     int y = inside.y + kGap;

@@ -1,6 +1,7 @@
 #include "shell/windows/RtfReader.h"
 
 #include "shell/CodePage.h"
+#include "shell/windows/DialogParts.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -59,21 +60,6 @@ struct GroupState {
     int unicodeSkip = 1;
     Destination destination = Destination::Text;
 };
-
-std::string Utf8Of(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
 
 class RtfParser {
 public:
@@ -429,7 +415,7 @@ RtfDocument ReadPlainText(std::string_view text) {
 } // namespace
 
 std::string CharacterToCodePage(char32_t c, int codepage) {
-    return Utf8ToCodePage(Utf8Of(c), codepage);
+    return Utf8ToCodePage(Utf8Of(static_cast<std::int32_t>(c)), codepage);
 }
 
 bool SameFormat(const WindowFont& a, const WindowFont& b) {

@@ -1,17 +1,14 @@
 #include "shell/windows/SplashWindow.h"
 
+#include "shell/windows/DialogParts.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace velto {
 namespace {
 
-constexpr int kFrame = 1;
 constexpr int kTextMargin = 8;
-
-bool Inside(const WindowRect& r, int x, int y) {
-    return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
-}
 
 } // namespace
 
@@ -40,12 +37,10 @@ WindowRect SplashWindow::Placement(int clientWidth, int clientHeight) {
     int w = m_settings.width, h = m_settings.height;
     if (m_settings.adapt && !m_text) {
         // The window shrinks around the scaled picture.
-        const int caption = m_settings.border ? kWindowCaptionHeight : 0;
-        const int frame = m_settings.border ? 2 * kFrame : 0;
-        const WindowRect pic =
-            FitPicture(m_picture.width, m_picture.height, m_settings.scale, {0, 0, w - frame, h - caption - frame});
-        w = std::min(w, pic.width + frame);
-        h = std::min(h, pic.height + caption + frame);
+        const int fw = FrameWidth(m_settings.border), fh = FrameHeight(m_settings.border);
+        const WindowRect pic = FitPicture(m_picture.width, m_picture.height, m_settings.scale, {0, 0, w - fw, h - fh});
+        w = std::min(w, pic.width + fw);
+        h = std::min(h, pic.height + fh);
     }
     m_rect = PlaceWindow(m_settings.x, m_settings.y, w, h, clientWidth, clientHeight);
     return m_rect;
@@ -58,7 +53,7 @@ WindowRect SplashWindow::CloseButton() const {
 
 void SplashWindow::Paint(WindowPainter& painter) {
     m_panel = PaintWindowFrame(painter, m_rect.width, m_rect.height, m_settings.caption,
-                               OwnWindow() && m_settings.border, kFrame, m_settings.color);
+                               OwnWindow() && m_settings.border, m_settings.color);
     if (m_text) {
         const WindowRect area{m_panel.x + kTextMargin, m_panel.y + kTextMargin, m_panel.width - 2 * kTextMargin,
                               m_panel.height - 2 * kTextMargin};
