@@ -31,7 +31,8 @@ TEST(HighscoreEncoding, StoredStringsRoundTrip) {
     }
     const HighscoreEntry extremes[] = {{"x", INT32_MIN}, {"\xff\x01name with spaces", INT32_MAX}};
     for (const HighscoreEntry& e : extremes)
-        for (std::int32_t id : {0, 1, 255, -7, INT32_MAX}) EXPECT_EQ(DecodeHighscore(EncodeHighscore(e, id), id), e);
+        for (std::int32_t id : {0, 1, 255, -7, INT32_MAX})
+            EXPECT_EQ(DecodeHighscore(EncodeHighscore(e, id), id), e);
 }
 
 TEST(HighscoreEncoding, MalformedValuesReadAsAbsent) {
@@ -91,7 +92,8 @@ TEST(HighscoreStore, RanksSurviveInTheStoreAndDamageReadsAsAbsent) {
     EXPECT_EQ(stored->data, EncodeHighscore({"ann", 30}, 77));
 
     store.Write(RegistryRoot::CurrentUser, HighscoreKey(77), "Rank1", {RegistryValue::Type::String, "ZZ"});
-    store.Write(RegistryRoot::CurrentUser, HighscoreKey(77), "Rank2", {RegistryValue::Type::Binary, "12345678"});
+    store.Write(RegistryRoot::CurrentUser, HighscoreKey(77), "Rank2",
+                {RegistryValue::Type::Binary, "12345678"});
     const HighscoreRanks damaged = LoadHighscores(store, 77, "-");
     EXPECT_EQ(damaged[0], (HighscoreEntry{"-", 0}));
     EXPECT_EQ(damaged[1], (HighscoreEntry{"-", 0}));
@@ -104,8 +106,9 @@ TEST(HighscoreWindow, TypesTheNewNameAndShowsTheTable) {
     for (std::size_t i = 2; i < ranks.size(); ++i) ranks[i] = {settings.nobody, 0};
     const int rank = InsertHighscore(ranks, {"", 45});
     ASSERT_EQ(rank, 2);
-    HighscoreWindow window(settings, ranks, rank, nullptr,
-                           [](std::int32_t c) { return c < 128 ? std::string(1, static_cast<char>(c)) : "?"; });
+    HighscoreWindow window(settings, ranks, rank, nullptr, [](std::int32_t c) {
+        return c < 128 ? std::string(1, static_cast<char>(c)) : "?";
+    });
     const WindowRect r = window.Placement(640, 480);
     EXPECT_EQ(r.x, (640 - r.width) / 2);
     for (std::int32_t c : {std::int32_t{'J'}, std::int32_t{'o'}, std::int32_t{'x'}, 0x416, 7})

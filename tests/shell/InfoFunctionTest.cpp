@@ -7,7 +7,6 @@
 #include "common/Messages.h"
 #include "shell/windows/WindowSystem.h"
 
-
 namespace velto::test {
 namespace {
 
@@ -61,6 +60,30 @@ TEST_F(InfoFunctionTest, MissingFilesAndRefusedAddressesReportTheirMessages) {
     EXPECT_EQ(Errors(), Messages{std::string(msg::kVideoNotFound)});
 }
 
+TEST_F(InfoFunctionTest, SplashSettingsStartValuesAndFlags) {
+    const SplashSettings& s = windows.info.splash;
+    EXPECT_TRUE(s.main && s.border && s.top && s.interrupt && s.cursor && s.adapt && s.stopKey &&
+                s.stopMouse && s.closeButton);
+    EXPECT_FALSE(s.fullscreen);
+    EXPECT_EQ(std::tie(s.x, s.y, s.width, s.height, s.color), std::tuple(-1, -1, 640, 480, 0));
+    EXPECT_EQ(s.scale, -1);
+    // A flag is set when its argument rounds to 1 or more.
+    const std::pair<double, bool> flags[] = {{0.5, false}, {0.51, true}, {1.5, true}, {-3, false}, {7, true}};
+    for (const auto& [arg, set] : flags) {
+        Call("splash_set_stop_mouse", {arg});
+        EXPECT_EQ(s.stopMouse, set) << arg;
+    }
+    Call("splash_set_size", {320.0, 200.0});
+    Call("splash_set_caption", {S("Intro")});
+    EXPECT_EQ(std::tie(s.width, s.height, s.caption), std::tuple(320, 200, std::string("Intro")));
+    // show_text chooses full screen, leaves the game window and sets the colour.
+    WriteFile(dir / "t.txt", "text");
+    Call("show_text", {S("t.txt"), 1.0, 255.0, 0.0});
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_FALSE(s.main);
+    EXPECT_EQ(s.color, 255);
+}
+
 TEST_F(InfoFunctionTest, LoadInfoTellsWhetherTheFileExisted) {
     WriteFile(dir / "about.rtf", "{\\rtf1 About}");
     EXPECT_EQ(Real("load_info", {S("about.rtf")}), 1);
@@ -78,8 +101,8 @@ TEST_F(InfoFunctionTest, HighscoreTableInTheRegistry) {
     Call("highscore_add", {S("ann"), 30.0});
     Call("highscore_add", {S("bob"), 30.0});
     Call("highscore_add", {S("cy"), 31.0});
-    const std::pair<double, std::string> expected[] = {{0, ""}, {31, "cy"}, {30, "ann"}, {30, "bob"},
-                                                       {0, "<nobody>"}};
+    const std::pair<double, std::string> expected[] = {
+        {0, ""}, {31, "cy"}, {30, "ann"}, {30, "bob"}, {0, "<nobody>"}};
     for (int place = 0; place < 5; ++place) {
         EXPECT_EQ(Real("highscore_value", {static_cast<double>(place)}), expected[place].first) << place;
         EXPECT_EQ(Text("highscore_name", {static_cast<double>(place)}), expected[place].second) << place;

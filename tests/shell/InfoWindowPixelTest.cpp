@@ -25,7 +25,8 @@ TEST_F(WindowPixelTest, HighscoreTableShowsRanksInTheirColours) {
     ranks.fill({s.nobody, 0});
     ranks[0] = {"Ann", 90};
     const int rank = InsertHighscore(ranks, {"", 50});
-    HighscoreWindow window(s, ranks, rank, nullptr, [](std::int32_t c) { return std::string(1, static_cast<char>(c)); });
+    HighscoreWindow window(s, ranks, rank, nullptr,
+                           [](std::int32_t c) { return std::string(1, static_cast<char>(c)); });
     for (char c : std::string("Bo")) window.Input({InputKind::Character, c});
     TBitmap32 out;
     ASSERT_TRUE(windows.Render(window, out));
@@ -49,10 +50,11 @@ TEST_F(WindowPixelTest, GameInformationShowsItsRichTextOnItsBackground) {
     help.backgroundColor = 0xC0FFC0; // light green
     help.width = 300;
     help.height = 200;
-    GameInfoWindow window(help,
-                          "{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}\\qc\\cf1\\fs40 WWWW\\par\\ql\\cf0\\fs20 "
-                          "black text}",
-                          1252);
+    GameInfoWindow window(
+        help,
+        "{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}\\qc\\cf1\\fs40 WWWW\\par\\ql\\cf0\\fs20 "
+        "black text}",
+        1252);
     TBitmap32 out;
     ASSERT_TRUE(windows.Render(window, out));
     const WindowRect place = window.Placement(640, 480);

@@ -95,7 +95,7 @@ TEST(SplashWindow, PicturesAreScaledAndCentred) {
     };
     const Case cases[] = {
         {320, 120, -1, {0, 120, 640, 240}}, // fitted: the width limits
-        {100, 300, 0, {240, 0, 160, 480}}, // fitted: the height limits
+        {100, 300, 0, {240, 0, 160, 480}},  // fitted: the height limits
         {100, 50, 2, {220, 190, 200, 100}},
     };
     for (const Case& c : cases) {

@@ -23,7 +23,8 @@ struct Rgb {
 
 inline Rgb PixelAt(const TBitmap32& image, int x, int y) {
     const std::size_t i =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4u;
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) *
+        4u;
     return {image.pixels[i + 2], image.pixels[i + 1], image.pixels[i]};
 }
 
@@ -84,8 +85,9 @@ protected:
     std::string startError;
 };
 
-#define VELTO_START_OR_SKIP(w, h)                                                                           \
+#define VELTO_START_OR_SKIP(w, h)                                                                            \
     if (!Start(w, h))                                                                                        \
-    GTEST_SKIP() << "no off-screen OpenGL 3.3 display (SDL offscreen driver with EGL and Mesa): " << startError
+    GTEST_SKIP() << "no off-screen OpenGL 3.3 display (SDL offscreen driver with EGL and Mesa): "            \
+                 << startError
 
 } // namespace velto::test

@@ -24,8 +24,10 @@ TEST(RtfReader, TextOfDocuments) {
         {"{\\rtf1\\uc2 \\u8364\\'80\\'80y}", "\x80y"},
         {"{\\rtf1\\uc0\\u-4064 z}", "?z"}, // 61472 is no character of code page 1252
         {"{\\rtf1 a\\tab b\\line c}", "a\tb\nc"},
-        {"{\\rtf1 a\\~b\\_c\\-d\\emdash}", "a\xa0" "b-cd\x97"},
-        {"{\\rtf1{\\*\\generator Foo;}{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}A{\\pict\\bin2 }{}B}", "AB"},
+        {"{\\rtf1 a\\~b\\_c\\-d\\emdash}", "a\xa0"
+                                           "b-cd\x97"},
+        {"{\\rtf1{\\*\\generator Foo;}{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}A{\\pict\\bin2 }{}B}",
+         "AB"},
         {"{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1{\\*\\panose 0}Courier;}}{\\colortbl;\\red1;}T}", "T"},
         {"{\\rtf1 x", "x"},
         {"{\\rtf1 a}trailing", "a"},
@@ -38,11 +40,10 @@ TEST(RtfReader, TextOfDocuments) {
 }
 
 TEST(RtfReader, FormatsAndAlignment) {
-    const RtfDocument doc = ReadRichText(
-        "{\\rtf1\\deff0{\\fonttbl\\f0\\fswiss Arial;\\f1 Courier New;}"
-        "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-        "\\qc\\f1\\fs30\\cf1\\b bold\\b0 {\\i\\ul it}\\cf2 blue\\par"
-        "\\pard left\\cf9 x\\par\\qr\\plain\\fs23 p}");
+    const RtfDocument doc = ReadRichText("{\\rtf1\\deff0{\\fonttbl\\f0\\fswiss Arial;\\f1 Courier New;}"
+                                         "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                                         "\\qc\\f1\\fs30\\cf1\\b bold\\b0 {\\i\\ul it}\\cf2 blue\\par"
+                                         "\\pard left\\cf9 x\\par\\qr\\plain\\fs23 p}");
     ASSERT_EQ(doc.paragraphs.size(), 3u);
     const RtfParagraph& p1 = doc.paragraphs[0];
     EXPECT_EQ(p1.align, RtfAlign::Center);
@@ -93,7 +94,8 @@ std::vector<std::string> Lines(const RichTextLayout& layout) {
     std::vector<std::string> out;
     for (const RichTextLine& line : layout.lines) {
         std::string s;
-        for (const RichTextPiece& p : line.pieces) s += (s.empty() ? "" : " ") + std::to_string(p.x) + ":" + p.text;
+        for (const RichTextPiece& p : line.pieces)
+            s += (s.empty() ? "" : " ") + std::to_string(p.x) + ":" + p.text;
         out.push_back(s);
     }
     return out;

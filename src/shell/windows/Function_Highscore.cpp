@@ -152,8 +152,8 @@ void AddCurrent(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value&)
     HighscoreRanks ranks = Load(e);
     const std::int32_t score = e.game.score;
     if (score <= ranks.back().score) return;
-    const MessageAnswer answer = AskMessageBox(e.subsystems.windows, msg::kHighscoreQuestion, {"OK", "", ""}, true,
-                                               std::string(msg::kHighscoreDefaultName));
+    const MessageAnswer answer = AskMessageBox(e.subsystems.windows, msg::kHighscoreQuestion, {"OK", "", ""},
+                                               true, std::string(msg::kHighscoreDefaultName));
     InsertHighscore(ranks, {answer.text, score});
     Save(e, ranks);
 }

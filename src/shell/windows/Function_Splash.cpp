@@ -54,11 +54,10 @@ std::optional<std::string> ExistingFile(ScriptEngine& e, std::string_view name) 
 void SetCaption(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     Splash(e).caption = std::string(a.argString(0));
 }
-void SetFullscreen(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
-    Splash(e).fullscreen = Flag(a, 0);
-}
-void SetBorder(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
-    Splash(e).border = Flag(a, 0);
+// The settings that are flags.
+template <bool SplashSettings::*kFlag>
+void SetFlag(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
+    Splash(e).*kFlag = Flag(a, 0);
 }
 void SetSize(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     Splash(e).width = a.argInt(0);
@@ -68,35 +67,11 @@ void SetPosition(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Valu
     Splash(e).x = a.argInt(0);
     Splash(e).y = a.argInt(1);
 }
-void SetAdapt(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
-    Splash(e).adapt = Flag(a, 0);
-}
-void SetTop(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
-    Splash(e).top = Flag(a, 0);
-}
 void SetColor(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     Splash(e).color = a.argInt(0);
 }
-void SetMain(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
-    Splash(e).main = Flag(a, 0);
-}
 void SetScale(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
     Splash(e).scale = a.argReal(0);
-}
-void SetCursor(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
-    Splash(e).cursor = Flag(a, 0);
-}
-void SetInterrupt(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
-    Splash(e).interrupt = Flag(a, 0);
-}
-void SetStopKey(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
-    Splash(e).stopKey = Flag(a, 0);
-}
-void SetCloseButton(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
-    Splash(e).closeButton = Flag(a, 0);
-}
-void SetStopMouse(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Value&) {
-    Splash(e).stopMouse = Flag(a, 0);
 }
 
 // Hands a document or web address to the desktop, or, without windows, says so on standard
@@ -128,8 +103,8 @@ void ShowImage(ScriptEngine& e, std::string_view name, int delay) {
     TBitmap32 picture;
     const std::optional<std::string> path = ExistingFile(e, name);
     if (!path || !LoadImageFile(*path, picture)) return Report(e, msg::kImageNotFound);
-    const std::string text = "Splash image: " + std::string(name) + " (" + std::to_string(picture.width) + "x" +
-                             std::to_string(picture.height) + ")";
+    const std::string text = "Splash image: " + std::string(name) + " (" + std::to_string(picture.width) +
+                             "x" + std::to_string(picture.height) + ")";
     SplashWindow window(Splash(e), std::move(picture), delay);
     ShowWindowOrPrint(e.subsystems.windows, window, text);
 }
@@ -187,20 +162,20 @@ void ShowTextFull(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, Val
 
 constexpr FunctionRow kRows[] = {
     {"splash_set_caption", SetCaption, 1},
-    {"splash_set_fullscreen", SetFullscreen, 1},
-    {"splash_set_border", SetBorder, 1},
+    {"splash_set_fullscreen", SetFlag<&SplashSettings::fullscreen>, 1},
+    {"splash_set_border", SetFlag<&SplashSettings::border>, 1},
     {"splash_set_size", SetSize, 2},
     {"splash_set_position", SetPosition, 2},
-    {"splash_set_adapt", SetAdapt, 1},
-    {"splash_set_top", SetTop, 1},
+    {"splash_set_adapt", SetFlag<&SplashSettings::adapt>, 1},
+    {"splash_set_top", SetFlag<&SplashSettings::top>, 1},
     {"splash_set_color", SetColor, 1},
-    {"splash_set_main", SetMain, 1},
+    {"splash_set_main", SetFlag<&SplashSettings::main>, 1},
     {"splash_set_scale", SetScale, 1},
-    {"splash_set_cursor", SetCursor, 1},
-    {"splash_set_interrupt", SetInterrupt, 1},
-    {"splash_set_stop_key", SetStopKey, 1},
-    {"splash_set_close_button", SetCloseButton, 1},
-    {"splash_set_stop_mouse", SetStopMouse, 1},
+    {"splash_set_cursor", SetFlag<&SplashSettings::cursor>, 1},
+    {"splash_set_interrupt", SetFlag<&SplashSettings::interrupt>, 1},
+    {"splash_set_stop_key", SetFlag<&SplashSettings::stopKey>, 1},
+    {"splash_set_close_button", SetFlag<&SplashSettings::closeButton>, 1},
+    {"splash_set_stop_mouse", SetFlag<&SplashSettings::stopMouse>, 1},
     {"splash_show_video", SplashShowVideo, 2},
     {"splash_show_image", SplashShowImage, 2},
     {"splash_show_text", SplashShowText, 2},

@@ -34,8 +34,8 @@ int FrameHeight(bool border) {
     return border ? 2 * dialog::kBorder + dialog::kTitleHeight : 0;
 }
 
-WindowRect PaintWindowFrame(WindowPainter& painter, int width, int height, std::string_view caption, bool border,
-                            std::int32_t background) {
+WindowRect PaintWindowFrame(WindowPainter& painter, int width, int height, std::string_view caption,
+                            bool border, std::int32_t background) {
     const WindowRect inside = border ? WindowRect{dialog::kBorder, dialog::kBorder + dialog::kTitleHeight,
                                                   width - FrameWidth(true), height - FrameHeight(true)}
                                      : WindowRect{0, 0, width, height};

@@ -33,8 +33,8 @@ struct InfoWindowsState {
 
 // Fills a window of width x height with the background colour, draws the frame and title bar
 // of the runner's windows around it when border is set, and gives the area inside them.
-WindowRect PaintWindowFrame(WindowPainter& painter, int width, int height, std::string_view caption, bool border,
-                            std::int32_t background);
+WindowRect PaintWindowFrame(WindowPainter& painter, int width, int height, std::string_view caption,
+                            bool border, std::int32_t background);
 // The width and height the frame and title bar take.
 int FrameWidth(bool border);
 int FrameHeight(bool border);

@@ -7,7 +7,8 @@
 
 namespace velto {
 
-void DrawHighscoreTable(GraphicsSystem& g, const HighscoreRanks& ranks, double x1, double y1, double x2, double y2) {
+void DrawHighscoreTable(GraphicsSystem& g, const HighscoreRanks& ranks, double x1, double y1, double x2,
+                        double y2) {
     const double d = std::nearbyint((y2 - y1) / kHighscoreRanks);
     const int halign = g.text.Halign(), valign = g.text.Valign();
     g.text.SetHalign(kAlignLeft);
@@ -18,7 +19,8 @@ void DrawHighscoreTable(GraphicsSystem& g, const HighscoreRanks& ranks, double x
         const double y = y1 + i * d;
         const std::string score = std::to_string(entry.score);
         g.text.Draw(x1, y, entry.name, RTextBlock{}, nullptr);
-        g.text.Draw(x2 - static_cast<double>(TextBlockWidth(font, score, -1)), y, score, RTextBlock{}, nullptr);
+        g.text.Draw(x2 - static_cast<double>(TextBlockWidth(font, score, -1)), y, score, RTextBlock{},
+                    nullptr);
     }
     g.text.SetHalign(halign);
     g.text.SetValign(valign);

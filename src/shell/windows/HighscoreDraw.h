@@ -10,6 +10,7 @@ class GraphicsSystem;
 
 // Names left-aligned at x1 and scores ending at x2, one rank every (y2 - y1) / 10 pixels
 // (rounded), in the current font and colour; the text alignment is left and top meanwhile.
-void DrawHighscoreTable(GraphicsSystem& g, const HighscoreRanks& ranks, double x1, double y1, double x2, double y2);
+void DrawHighscoreTable(GraphicsSystem& g, const HighscoreRanks& ranks, double x1, double y1, double x2,
+                        double y2);
 
 } // namespace velto

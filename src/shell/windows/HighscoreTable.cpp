@@ -9,10 +9,12 @@ constexpr std::size_t kHeaderBytes = 16;
 
 // The stored form of the byte at 1-based position i, and back.
 std::uint8_t Scramble(std::uint8_t b, std::size_t i, std::int32_t gameId) {
-    return static_cast<std::uint8_t>((static_cast<std::int64_t>(b) + static_cast<std::int64_t>(i) + gameId) & 0xFF);
+    return static_cast<std::uint8_t>((static_cast<std::int64_t>(b) + static_cast<std::int64_t>(i) + gameId) &
+                                     0xFF);
 }
 std::uint8_t Unscramble(std::uint8_t b, std::size_t i, std::int32_t gameId) {
-    return static_cast<std::uint8_t>((static_cast<std::int64_t>(b) - static_cast<std::int64_t>(i) - gameId) & 0xFF);
+    return static_cast<std::uint8_t>((static_cast<std::int64_t>(b) - static_cast<std::int64_t>(i) - gameId) &
+                                     0xFF);
 }
 
 std::string ValueName(int rank) {
@@ -24,7 +26,8 @@ std::string ValueName(int rank) {
 std::string EncodeHighscore(const HighscoreEntry& entry, std::int32_t gameId) {
     std::vector<std::uint8_t> bytes(kHeaderBytes, 0);
     const auto score = static_cast<std::uint32_t>(entry.score);
-    for (int k = 0; k < 4; ++k) bytes[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(score >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+        bytes[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(score >> (8 * k));
     bytes.insert(bytes.end(), entry.name.begin(), entry.name.end());
     std::string out;
     out.reserve(bytes.size() * 2);
@@ -46,7 +49,8 @@ std::optional<HighscoreEntry> DecodeHighscore(std::string_view value, std::int32
         bytes.push_back(Unscramble(static_cast<std::uint8_t>(hi * 16 + lo), bytes.size() + 1, gameId));
     }
     std::uint32_t score = 0;
-    for (int k = 0; k < 4; ++k) score |= static_cast<std::uint32_t>(bytes[static_cast<std::size_t>(k)]) << (8 * k);
+    for (int k = 0; k < 4; ++k)
+        score |= static_cast<std::uint32_t>(bytes[static_cast<std::size_t>(k)]) << (8 * k);
     HighscoreEntry entry;
     entry.score = static_cast<std::int32_t>(score);
     entry.name.assign(bytes.begin() + kHeaderBytes, bytes.end());
@@ -74,7 +78,8 @@ HighscoreRanks LoadHighscores(const RegistryStore& store, std::int32_t gameId, s
         HighscoreEntry& e = ranks[static_cast<std::size_t>(r - 1)];
         const auto value = store.Read(RegistryRoot::CurrentUser, key, ValueName(r));
         std::optional<HighscoreEntry> decoded;
-        if (value && value->type == RegistryValue::Type::String) decoded = DecodeHighscore(value->data, gameId);
+        if (value && value->type == RegistryValue::Type::String)
+            decoded = DecodeHighscore(value->data, gameId);
         e = decoded ? *decoded : HighscoreEntry{std::string(nobody), 0};
     }
     return ranks;

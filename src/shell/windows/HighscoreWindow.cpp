@@ -14,9 +14,11 @@ constexpr int kGap = 16;
 } // namespace
 
 HighscoreWindow::HighscoreWindow(const HighscoreSettings& settings, const HighscoreRanks& ranks, int newRank,
-                                 const TBitmap32* background, std::function<std::string(std::int32_t)> gameText)
-    : m_settings(settings), m_ranks(ranks), m_newRank(newRank >= 1 && newRank <= kHighscoreRanks ? newRank : 0),
-      m_background(background), m_gameText(std::move(gameText)) {}
+                                 const TBitmap32* background,
+                                 std::function<std::string(std::int32_t)> gameText)
+    : m_settings(settings), m_ranks(ranks),
+      m_newRank(newRank >= 1 && newRank <= kHighscoreRanks ? newRank : 0), m_background(background),
+      m_gameText(std::move(gameText)) {}
 
 WindowFont HighscoreWindow::Font(std::int32_t color) const {
     WindowFont f;

@@ -198,7 +198,8 @@ int LinesThatFit(const RichTextLayout& layout, int firstLine, int height) {
     return n;
 }
 
-void PaintRichText(const RichTextLayout& layout, int firstLine, const WindowRect& area, WindowPainter& painter) {
+void PaintRichText(const RichTextLayout& layout, int firstLine, const WindowRect& area,
+                   WindowPainter& painter) {
     const int n = LinesThatFit(layout, firstLine, area.height);
     if (n == 0) return;
     const int top = layout.lines[static_cast<std::size_t>(firstLine)].top;

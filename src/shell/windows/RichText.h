@@ -39,7 +39,8 @@ RichTextLayout LayoutRichText(const RtfDocument& doc, int width, WindowPainter& 
 
 // Draws the lines from firstLine on that fit completely into area (text is drawn at its
 // bottom-aligned place in each line, so fonts of different sizes share a base).
-void PaintRichText(const RichTextLayout& layout, int firstLine, const WindowRect& area, WindowPainter& painter);
+void PaintRichText(const RichTextLayout& layout, int firstLine, const WindowRect& area,
+                   WindowPainter& painter);
 
 // How many whole lines from firstLine fit into a height (at least 1 when any line remains).
 int LinesThatFit(const RichTextLayout& layout, int firstLine, int height);

@@ -35,10 +35,20 @@ enum class Destination { Text, FontTable, ColorTable, Skip };
 
 // Groups whose content is never shown.
 constexpr std::string_view kSkippedDestinations[] = {
-    "stylesheet", "info",     "pict",      "header",     "headerl",    "headerr",           "headerf",
-    "footer",     "footerl",  "footerr",   "footerf",    "object",     "listtable",         "listoverridetable",
-    "revtbl",     "rsidtbl",  "xmlnstbl",  "themedata",  "datastore",  "colorschememapping", "latentstyles",
-    "fldinst",    "filetbl",  "generator", "footnote",   "annotation", "nonshppict",        "shppict",
+    "stylesheet",   "info",
+    "pict",         "header",
+    "headerl",      "headerr",
+    "headerf",      "footer",
+    "footerl",      "footerr",
+    "footerf",      "object",
+    "listtable",    "listoverridetable",
+    "revtbl",       "rsidtbl",
+    "xmlnstbl",     "themedata",
+    "datastore",    "colorschememapping",
+    "latentstyles", "fldinst",
+    "filetbl",      "generator",
+    "footnote",     "annotation",
+    "nonshppict",   "shppict",
 };
 
 // Characters some control words stand for, as Unicode code points.
@@ -47,8 +57,8 @@ struct NamedCharacter {
     char32_t code;
 };
 constexpr NamedCharacter kNamedCharacters[] = {
-    {"emdash", 0x2014},    {"endash", 0x2013},    {"bullet", 0x2022}, {"lquote", 0x2018},
-    {"rquote", 0x2019},    {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+    {"emdash", 0x2014}, {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
+    {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
 };
 
 // What a group changes; restored when the group ends.
@@ -296,7 +306,8 @@ private:
         } else if (word == "u" && param) {
             // Values above 32767 are written as negative 16-bit numbers.
             const int code = *param < 0 ? *param + 65536 : *param;
-            if (code > 0 && code <= 0xFFFF) Character(CharacterToCodePage(static_cast<char32_t>(code), m_codepage));
+            if (code > 0 && code <= 0xFFFF)
+                Character(CharacterToCodePage(static_cast<char32_t>(code), m_codepage));
             m_pendingSkip = s.unicodeSkip;
         } else {
             for (const NamedCharacter& n : kNamedCharacters)
@@ -331,7 +342,8 @@ private:
     void CommitFont() {
         const std::size_t first = m_fontName.find_first_not_of(' ');
         if (m_tableFont >= 0 && first != std::string::npos && m_fonts.size() < kRtfMaxTableEntries)
-            m_fonts.emplace(m_tableFont, m_fontName.substr(first, m_fontName.find_last_not_of(' ') + 1 - first));
+            m_fonts.emplace(m_tableFont,
+                            m_fontName.substr(first, m_fontName.find_last_not_of(' ') + 1 - first));
         m_fontName.clear();
         m_tableFont = -1;
     }
@@ -353,7 +365,8 @@ private:
         if (font == m_fonts.end()) font = m_fonts.find(m_defaultFont);
         f.name = font != m_fonts.end() ? font->second : std::string(kRtfDefaultFont);
         const int ci = m_state.colorIndex;
-        f.color = ci >= 0 && static_cast<std::size_t>(ci) < m_colors.size() && m_colors[static_cast<std::size_t>(ci)]
+        f.color = ci >= 0 && static_cast<std::size_t>(ci) < m_colors.size() &&
+                          m_colors[static_cast<std::size_t>(ci)]
                       ? *m_colors[static_cast<std::size_t>(ci)]
                       : 0;
         return f;

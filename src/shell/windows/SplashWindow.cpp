@@ -18,7 +18,8 @@ SplashWindow::SplashWindow(const SplashSettings& settings, TBitmap32 picture, in
 SplashWindow::SplashWindow(const SplashSettings& settings, std::string_view text, int codepage, int delay)
     : m_settings(settings), m_text(ReadRichText(text, codepage)), m_delay(delay) {}
 
-WindowRect SplashWindow::FitPicture(int pictureWidth, int pictureHeight, double scale, const WindowRect& panel) {
+WindowRect SplashWindow::FitPicture(int pictureWidth, int pictureHeight, double scale,
+                                    const WindowRect& panel) {
     if (pictureWidth <= 0 || pictureHeight <= 0) return {panel.x, panel.y, 0, 0};
     const double s = scale > 0 ? scale
                                : std::min(static_cast<double>(panel.width) / pictureWidth,
@@ -38,7 +39,8 @@ WindowRect SplashWindow::Placement(int clientWidth, int clientHeight) {
     if (m_settings.adapt && !m_text) {
         // The window shrinks around the scaled picture.
         const int fw = FrameWidth(m_settings.border), fh = FrameHeight(m_settings.border);
-        const WindowRect pic = FitPicture(m_picture.width, m_picture.height, m_settings.scale, {0, 0, w - fw, h - fh});
+        const WindowRect pic =
+            FitPicture(m_picture.width, m_picture.height, m_settings.scale, {0, 0, w - fw, h - fh});
         w = std::min(w, pic.width + fw);
         h = std::min(h, pic.height + fh);
     }
@@ -55,8 +57,8 @@ void SplashWindow::Paint(WindowPainter& painter) {
     m_panel = PaintWindowFrame(painter, m_rect.width, m_rect.height, m_settings.caption,
                                OwnWindow() && m_settings.border, m_settings.color);
     if (m_text) {
-        const WindowRect area{m_panel.x + kTextMargin, m_panel.y + kTextMargin, m_panel.width - 2 * kTextMargin,
-                              m_panel.height - 2 * kTextMargin};
+        const WindowRect area{m_panel.x + kTextMargin, m_panel.y + kTextMargin,
+                              m_panel.width - 2 * kTextMargin, m_panel.height - 2 * kTextMargin};
         if (area.width != m_layoutWidth) {
             m_layout = LayoutRichText(*m_text, area.width, painter);
             m_layoutWidth = area.width;
@@ -64,7 +66,8 @@ void SplashWindow::Paint(WindowPainter& painter) {
         m_scroll.Fit(m_layout, area.height);
         PaintRichText(m_layout, m_scroll.FirstLine(), area, painter);
     } else if (!m_picture.Empty()) {
-        painter.DrawPicture(m_picture, FitPicture(m_picture.width, m_picture.height, m_settings.scale, m_panel));
+        painter.DrawPicture(m_picture,
+                            FitPicture(m_picture.width, m_picture.height, m_settings.scale, m_panel));
     }
     if (m_settings.closeButton) {
         const WindowRect b = CloseButton();
