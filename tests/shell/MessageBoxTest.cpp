@@ -23,9 +23,14 @@ TEST(MessageBoxText, ValuesShowAsIntegersOrWithTwoDecimals) {
         Value value;
         const char* shown;
     } cases[] = {
-        {Value(3.0), "3"},         {Value(2.5), "2.50"},       {Value(-0.0), "0"},
-        {Value(-7.0), "-7"},       {Value(1.0 / 3), "0.33"},   {Value(2.999), "3.00"},
-        {Value(1e15), "1000000000000000"}, {Value::String("a#b"), "a#b"},
+        {Value(3.0), "3"},
+        {Value(2.5), "2.50"},
+        {Value(-0.0), "0"},
+        {Value(-7.0), "-7"},
+        {Value(1.0 / 3), "0.33"},
+        {Value(2.999), "3.00"},
+        {Value(1e15), "1000000000000000"},
+        {Value::String("a#b"), "a#b"},
     };
     for (const auto& c : cases) EXPECT_EQ(MessageValueText(c.value), c.shown) << c.shown;
     // Values without a number still show something.
@@ -47,14 +52,16 @@ TEST(MessageBoxText, CaptionsGiveTheLetterAfterTheFirstAmpersand) {
         const char* caption;
         const char* text;
         char accelerator;
+        int underline;
     } cases[] = {
-        {"&Yes", "Yes", 'Y'}, {"N&o", "No", 'o'},   {"Plain", "Plain", 0},
-        {"A&&B", "A&B", 0},   {"end&", "end&", 0},  {"&a&b", "ab", 'a'},
+        {"&Yes", "Yes", 'Y', 0}, {"N&o", "No", 'o', 1},   {"Plain", "Plain", 0, -1},
+        {"A&&B", "A&B", 0, -1},  {"end&", "end&", 0, -1}, {"&a&b", "ab", 'a', 0},
     };
     for (const auto& c : cases) {
         const ButtonCaption parsed = ParseCaption(c.caption);
         EXPECT_EQ(parsed.text, c.text) << c.caption;
         EXPECT_EQ(parsed.accelerator, c.accelerator) << c.caption;
+        EXPECT_EQ(parsed.underline, c.underline) << c.caption;
     }
     EXPECT_TRUE(MatchesAccelerator('Y', 'y'));
     EXPECT_TRUE(MatchesAccelerator('1', '1'));
@@ -183,9 +190,8 @@ TEST(MessageBoxKeys, EnterEscapeSpaceAndAccelerators) {
     };
     for (const KeyCase& c : cases) {
         MessageSettings s;
-        MessageBoxWindow box(s, "?", c.captions, c.input, "", [](std::int32_t code) {
-            return std::string(1, static_cast<char>(code));
-        });
+        MessageBoxWindow box(s, "?", c.captions, c.input, "",
+                             [](std::int32_t code) { return std::string(1, static_cast<char>(code)); });
         FakePainter painter;
         box.Prepare(painter);
         for (const InputEvent& e : c.events) box.Input(e);

@@ -22,7 +22,10 @@ bool WindowPixelGame::Start(int w, int h, std::string& error) {
     options.headless = true;
     options.width = w;
     options.height = h;
-    return m_parts->graphics.Start(settings, options, error);
+    if (!m_parts->graphics.Start(settings, options, error)) return false;
+    // As a room of that size would.
+    m_parts->graphics.AdaptToRoom(w, h);
+    return true;
 }
 
 void WindowPixelGame::Clear(std::uint32_t argb) {

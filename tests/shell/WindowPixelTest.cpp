@@ -2,12 +2,15 @@
 // the colours it is given, over the game's last frame.
 
 #include "shell/windows/ErrorWindow.h"
+#include "shell/windows/Menu.h"
 #include "shell/windows/MessageBox.h"
 #include "shell/windows/WindowCanvas.h"
 #include "shell/windows/WindowSystem.h"
 
 #include "PixelChecks.h"
 #include "WindowPixelFixture.h"
+
+#include "platform/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +34,9 @@ TEST_F(WindowPixelTest, MessageBoxWithInputFieldIsDrawnAsLaidOut) {
     const MessageLayout& l = box.Layout();
     ASSERT_EQ(place.width, 240);
     EXPECT_EQ(place.x, 40);
-    const auto at = [&](const WindowRect& r) { return WindowRect{r.x + place.x, r.y + place.y, r.width, r.height}; };
+    const auto at = [&](const WindowRect& r) {
+        return WindowRect{r.x + place.x, r.y + place.y, r.width, r.height};
+    };
 
     // The game's frame around the box, the box's face inside.
     EXPECT_TRUE(Near(out, place.x - 2, place.y + 5, 0x0000FF));
@@ -102,6 +107,63 @@ TEST_F(WindowPixelTest, ErrorWindowShowsTheLatestMessageAndItsButtons) {
     EXPECT_TRUE(Near(out, ox + 8 + 2, oy + 328 + 2, 0xE1E1E1));
     EXPECT_TRUE(Near(out, ox + 96 + 37, oy + 328 + 12, 0xF0F0F0));
     EXPECT_TRUE(Near(out, ox + 328 + 2, oy + 328 + 2, 0xE1E1E1));
+}
+
+TEST_F(WindowPixelTest, MenuShowsItsItemsTheHighlightAndTheSeparator) {
+    VELTO_START_OR_SKIP(320, 240);
+    PopupMenu menu("Open|-|Close", -1, 20, 30);
+    TBitmap32 out;
+    ASSERT_TRUE(windows.Render(menu, out));
+    // Highlight the first item, as the pointer over it does.
+    menu.Input(InputEvent{InputKind::MouseMove, 0, 0, 5, 8});
+    ASSERT_TRUE(windows.Render(menu, out));
+    const WindowRect r = menu.Placement(320, 240);
+    EXPECT_EQ(r.x, 20);
+    EXPECT_EQ(r.y, 30);
+    EXPECT_TRUE(Near(out, 20, 30, 0x808080));
+    EXPECT_TRUE(Near(out, 19, 30, 0x0000FF));
+    // The first row is highlighted, with its text in white over it.
+    EXPECT_TRUE(Near(out, 20 + r.width - 4, 30 + 4, 0xD77800));
+    // The separator's line in its middle, the last item's text below it.
+    const std::vector<int>& tops = menu.ItemTops();
+    ASSERT_EQ(tops.size(), 3u);
+    EXPECT_TRUE(Near(out, 20 + r.width / 2, 30 + tops[1] + 4, 0x808080));
+    EXPECT_TRUE(Near(out, 20 + r.width / 2, 30 + tops[1] + 2, 0xF0F0F0));
+    EXPECT_TRUE(HasDarkPixel(out, {20 + 3, 30 + tops[2], r.width - 6, r.height - tops[2] - 2}));
+}
+
+// Posted input reaches the window with the pointer relative to it; when no more input can
+// come, the window is closed rather than waited on for ever.
+TEST_F(WindowPixelTest, TheModalLoopHandsTheWindowItsInputAndEnds) {
+    VELTO_START_OR_SKIP(320, 240);
+    const std::unique_ptr<Platform> platform = CreateNullPlatform(NullClock::Manual);
+    windows.platform = platform.get();
+    int restored = 0;
+    windows.restoreInput = [&] { ++restored; };
+    MessageSettings s;
+    s.width = 240;
+    MessageBoxWindow box(s, "Pick", {"One", "Two", ""}, false, "", nullptr);
+    TBitmap32 out;
+    ASSERT_TRUE(windows.Render(box, out));
+    const WindowRect place = box.Placement(320, 240);
+    const WindowRect b = box.Layout().buttons[1];
+    const int x = place.x + b.x + b.width / 2, y = place.y + b.y + 5;
+    platform->PostInput(InputEvent{InputKind::MouseMove, 0, 0, x, y});
+    platform->PostInput(InputEvent{InputKind::MouseDown, 1, 0, 0, 0});
+    platform->PostInput(InputEvent{InputKind::MouseUp, 1, 0, 0, 0});
+    windows.RunModal(box);
+    EXPECT_TRUE(box.Finished());
+    EXPECT_EQ(box.Result(), 2);
+    EXPECT_EQ(restored, 1);
+    // The window is gone from the buffer.
+    EXPECT_TRUE(Near(Frame(), place.x + place.width / 2, place.y + place.height / 2, 0x0000FF));
+
+    MessageBoxWindow unanswered(s, "Pick", {"One", "Two", ""}, false, "", nullptr);
+    platform->PostInput(InputEvent{InputKind::MouseMove, 0, 0, 1, 1});
+    windows.RunModal(unanswered);
+    EXPECT_TRUE(unanswered.Finished());
+    EXPECT_EQ(unanswered.Result(), 0);
+    EXPECT_EQ(restored, 2);
 }
 
 } // namespace

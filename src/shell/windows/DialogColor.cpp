@@ -17,8 +17,8 @@ constexpr int kPreviewTop = kMargin + kGridHeight + kMargin;
 constexpr int kPreviewHeight = 30;
 constexpr int kButtonTop = kPreviewTop + kPreviewHeight + kMargin;
 constexpr int kClientHeight = kButtonTop + dialog::kButtonHeight + kMargin;
-constexpr WindowRect kOk{kClientWidth - 2 * (dialog::kButtonWidth + kMargin), kButtonTop, dialog::kButtonWidth,
-                         dialog::kButtonHeight};
+constexpr WindowRect kOk{kClientWidth - 2 * (dialog::kButtonWidth + kMargin), kButtonTop,
+                         dialog::kButtonWidth, dialog::kButtonHeight};
 constexpr WindowRect kCancel{kClientWidth - dialog::kButtonWidth - kMargin, kButtonTop, dialog::kButtonWidth,
                              dialog::kButtonHeight};
 constexpr int kLeft = dialog::kBorder, kTop = dialog::kBorder + dialog::kTitleHeight;
@@ -59,7 +59,9 @@ WindowRect ColorDialog::Placement(int clientWidth, int clientHeight) {
 
 void ColorDialog::Paint(WindowPainter& painter) {
     PaintFrame(painter, kClientWidth, kClientHeight, "Color");
-    const auto at = [](const WindowRect& r) { return WindowRect{r.x + kLeft, r.y + kTop, r.width, r.height}; };
+    const auto at = [](const WindowRect& r) {
+        return WindowRect{r.x + kLeft, r.y + kTop, r.width, r.height};
+    };
     for (int i = 0; i < static_cast<int>(kBasicColors.size()); ++i) {
         const WindowRect r = at(SwatchRect(i));
         painter.FillRect(r, kBasicColors[static_cast<std::size_t>(i)]);

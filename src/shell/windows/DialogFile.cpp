@@ -102,7 +102,15 @@ FileDialog::FileDialog(Mode mode, std::string caption, std::string folder, std::
                        std::function<std::string(std::string_view)> display)
     : m_mode(mode), m_caption(std::move(caption)), m_root(std::move(root)), m_filters(std::move(filters)),
       m_name(std::move(name)), m_display(std::move(display)) {
+    std::error_code ec;
+    if (!m_root.empty()) m_root = fs::weakly_canonical(fs::absolute(m_root, ec), ec).string();
+    // A start that is no folder, or lies outside the root, starts at the root instead.
     Enter(folder);
+    if (m_folder.empty() && !m_root.empty()) Enter(m_root);
+    if (m_folder.empty()) {
+        m_folder = m_root.empty() ? fs::path("/").string() : m_root;
+        Load();
+    }
 }
 
 std::string FileDialog::Selected() const {
@@ -129,9 +137,10 @@ void FileDialog::Load() {
         if (it->is_directory(kind)) {
             folders.push_back(name + "/");
         } else if (m_mode != Mode::Directory) {
-            const bool shown = m_filters.empty() || std::any_of(m_filters[m_filter].patterns.begin(),
-                                                                m_filters[m_filter].patterns.end(),
-                                                                [&](const std::string& p) { return MatchesPattern(name, p); });
+            const bool shown =
+                m_filters.empty() ||
+                std::any_of(m_filters[m_filter].patterns.begin(), m_filters[m_filter].patterns.end(),
+                            [&](const std::string& p) { return MatchesPattern(name, p); });
             if (shown) files.push_back(name);
         }
     }
@@ -139,8 +148,7 @@ void FileDialog::Load() {
     std::sort(files.begin(), files.end(), LessNoCase);
     m_entries.clear();
     const fs::path here(m_folder);
-    if (here.has_parent_path() && here.parent_path() != here &&
-        (m_root.empty() || fs::path(m_root) != here))
+    if (here.has_parent_path() && here.parent_path() != here && (m_root.empty() || fs::path(m_root) != here))
         m_entries.emplace_back(kParent);
     m_entries.insert(m_entries.end(), folders.begin(), folders.end());
     m_entries.insert(m_entries.end(), files.begin(), files.end());
@@ -150,10 +158,12 @@ void FileDialog::Load() {
     m_list.top = 0;
 }
 
-// Enter or a double click: a folder opens; a file is taken.
-void FileDialog::Activate() {
+// A double click, or Enter in the file dialogs: a folder opens; a file is taken. The folder
+// chooser takes the selected folder on Enter and opens folders on a double click or Right.
+void FileDialog::Activate(bool open) {
     const std::string entry = Selected();
-    if (!entry.empty() && IsFolder(entry) && m_name.empty()) {
+    const bool folder = !entry.empty() && IsFolder(entry);
+    if (folder && (entry == kParent || open || m_mode != Mode::Directory) && m_name.empty()) {
         Enter((fs::path(m_folder) / entry).string());
         return;
     }
@@ -165,7 +175,8 @@ void FileDialog::Accept() {
     if (m_mode == Mode::Directory) {
         const std::string entry = Selected();
         fs::path chosen(m_folder);
-        if (!entry.empty() && IsFolder(entry) && entry != kParent) chosen /= entry.substr(0, entry.size() - 1);
+        if (!entry.empty() && IsFolder(entry) && entry != kParent)
+            chosen /= entry.substr(0, entry.size() - 1);
         m_result = chosen.string();
         m_chosen = m_finished = true;
         return;
@@ -195,10 +206,13 @@ void FileDialog::Prepare(WindowPainter& painter) {
 void FileDialog::Paint(WindowPainter& painter) {
     using namespace dialog;
     PaintFrame(painter, kClientWidth, kClientHeight, m_display ? m_display(m_caption) : m_caption);
-    const auto at = [](const WindowRect& r) { return WindowRect{r.x + kLeft, r.y + kTop, r.width, r.height}; };
+    const auto at = [](const WindowRect& r) {
+        return WindowRect{r.x + kLeft, r.y + kTop, r.width, r.height};
+    };
     const WindowFont font = DialogFont();
     const std::string folder = m_display ? m_display(m_folder) : m_folder;
-    painter.DrawText(kLeft + kMargin, kTop + 8, font, FitText(painter, font, folder, kClientWidth - 2 * kMargin));
+    painter.DrawText(kLeft + kMargin, kTop + 8, font,
+                     FitText(painter, font, folder, kClientWidth - 2 * kMargin));
     m_list.Paint(painter, at(kList), font, m_rowHeight);
     if (m_mode != Mode::Directory) {
         painter.DrawText(kLeft + kMargin, kTop + kNameField.y + 4, font, "File name:");
@@ -217,8 +231,11 @@ void FileDialog::Paint(WindowPainter& painter) {
             PaintButton(painter, line, m_filters[m_filter].name, font, false, false);
         }
     }
-    PaintButton(painter, at(kOk), m_mode == Mode::Save ? "Save" : m_mode == Mode::Open ? "Open" : "OK", font,
-                m_pressed == 0, m_pressed == 0);
+    PaintButton(painter, at(kOk),
+                m_mode == Mode::Save   ? "Save"
+                : m_mode == Mode::Open ? "Open"
+                                       : "OK",
+                font, m_pressed == 0, m_pressed == 0);
     PaintButton(painter, at(kCancel), "Cancel", font, m_pressed == 1, m_pressed == 1);
 }
 
@@ -236,9 +253,14 @@ void FileDialog::Input(const InputEvent& event) {
     switch (event.kind) {
     case InputKind::KeyDown:
         if (event.code == kVkEscape) m_finished = true;
-        if (event.code == kVkEnter) Activate();
+        if (event.code == kVkEnter) Activate(false);
+        if (event.code == kVkRight && m_mode == Mode::Directory && IsFolder(Selected()))
+            Enter((fs::path(m_folder) / Selected()).string());
+        if (event.code == kVkLeft && m_mode == Mode::Directory)
+            Enter((fs::path(m_folder) / kParent).string());
         if (event.code == kVkUp) select(std::max(m_list.selected - 1, 0));
-        if (event.code == kVkDown) select(std::min(m_list.selected + 1, static_cast<int>(m_entries.size()) - 1));
+        if (event.code == kVkDown)
+            select(std::min(m_list.selected + 1, static_cast<int>(m_entries.size()) - 1));
         if (event.code == kVkTab && !m_filters.empty()) {
             m_filter = (m_filter + 1) % m_filters.size();
             Load();
@@ -248,7 +270,8 @@ void FileDialog::Input(const InputEvent& event) {
         if (m_mode == Mode::Directory) return;
         if (event.code == kVkBackspace) {
             // Remove the last character with all its UTF-8 bytes.
-            while (!m_name.empty() && (static_cast<unsigned char>(m_name.back()) & 0xC0) == 0x80) m_name.pop_back();
+            while (!m_name.empty() && (static_cast<unsigned char>(m_name.back()) & 0xC0) == 0x80)
+                m_name.pop_back();
             if (!m_name.empty()) m_name.pop_back();
         } else if (event.code >= 32 && event.code != 127 && event.code != '/') {
             m_name += Utf8Of(event.code);
@@ -276,13 +299,13 @@ void FileDialog::Input(const InputEvent& event) {
         m_lastClickTime = m_clock;
         if (twice) {
             m_lastClick = -1;
-            Activate();
+            Activate(true);
         }
         return;
     }
     case InputKind::MouseUp:
         if (event.code != 1) return;
-        if (m_pressed == 0 && Inside(kOk, x, y)) Activate();
+        if (m_pressed == 0 && Inside(kOk, x, y)) Activate(false);
         if (m_pressed == 1 && Inside(kCancel, x, y)) m_finished = true;
         m_pressed = -1;
         return;

@@ -31,8 +31,9 @@ public:
     // folder: where browsing starts (absolute). root: the folder the player cannot leave
     // (empty: none). name: the file name shown at first. display turns a host name into the
     // game's text for drawing.
-    FileDialog(Mode mode, std::string caption, std::string folder, std::string root, std::vector<FileFilter> filters,
-               std::string name, std::function<std::string(std::string_view)> display);
+    FileDialog(Mode mode, std::string caption, std::string folder, std::string root,
+               std::vector<FileFilter> filters, std::string name,
+               std::function<std::string(std::string_view)> display);
 
     WindowRect Placement(int clientWidth, int clientHeight) override;
     void Prepare(WindowPainter& painter) override;
@@ -51,7 +52,7 @@ public:
 private:
     void Load();
     void Enter(const std::string& folder);
-    void Activate();
+    void Activate(bool open);
     void Accept();
     std::string Selected() const;
 

@@ -46,13 +46,24 @@ void PaintFrame(WindowPainter& painter, int w, int h, std::string_view caption) 
     painter.FillRect({kBorder, kBorder + kTitleHeight, w, h}, kFace);
 }
 
-void PaintButton(WindowPainter& painter, const WindowRect& r, std::string_view caption, const WindowFont& font,
-                 bool hot, bool pressed) {
+void PaintCaption(WindowPainter& painter, const WindowRect& r, std::string_view caption,
+                  const WindowFont& font, int underline) {
+    const TextExtent size = painter.MeasureText(font, caption);
+    const int x = r.x + (r.width - size.width) / 2, y = r.y + (r.height - size.height) / 2;
+    painter.DrawText(x, y, font, caption);
+    if (underline < 0 || static_cast<std::size_t>(underline) >= caption.size()) return;
+    const int before =
+        painter.MeasureText(font, caption.substr(0, static_cast<std::size_t>(underline))).width;
+    const int width = painter.MeasureText(font, caption.substr(static_cast<std::size_t>(underline), 1)).width;
+    painter.FillRect({x + before, y + size.height - 2, width, 1}, font.color);
+}
+
+void PaintButton(WindowPainter& painter, const WindowRect& r, std::string_view caption,
+                 const WindowFont& font, bool hot, bool pressed, int underline) {
     using namespace dialog;
     painter.FillRect(r, pressed ? kPressedFace : kButtonFace);
     painter.FrameRect(r, hot ? kHotEdge : kButtonEdge);
-    const TextExtent size = painter.MeasureText(font, caption);
-    painter.DrawText(r.x + (r.width - size.width) / 2, r.y + (r.height - size.height) / 2, font, caption);
+    PaintCaption(painter, r, caption, font, underline);
 }
 
 std::string_view FitText(WindowPainter& painter, const WindowFont& font, std::string_view text, int width) {

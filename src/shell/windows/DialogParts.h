@@ -58,9 +58,12 @@ WindowFont DialogFont();
 // (kBorder, kBorder + kTitleHeight); the client area itself is filled with the face colour.
 void PaintFrame(WindowPainter& painter, int w, int h, std::string_view caption);
 
+// A caption centred in r, the character at underline (if any) underlined as its accelerator.
+void PaintCaption(WindowPainter& painter, const WindowRect& r, std::string_view caption,
+                  const WindowFont& font, int underline = -1);
 // A plain push button with its caption centred.
-void PaintButton(WindowPainter& painter, const WindowRect& r, std::string_view caption, const WindowFont& font,
-                 bool hot, bool pressed);
+void PaintButton(WindowPainter& painter, const WindowRect& r, std::string_view caption,
+                 const WindowFont& font, bool hot, bool pressed, int underline = -1);
 
 // The longest start of text that fits width pixels.
 std::string_view FitText(WindowPainter& painter, const WindowFont& font, std::string_view text, int width);

@@ -1,5 +1,7 @@
 #include "shell/windows/ErrorWindow.h"
 
+#include "shell/windows/MessageBoxText.h"
+
 #include <algorithm>
 #include <array>
 
@@ -9,21 +11,21 @@ namespace {
 struct ButtonSpec {
     int x;
     const char* caption;
-    char accelerator;
     const char* hint;
 };
 constexpr std::array<ButtonSpec, 4> kButtonSpecs{{
-    {8, "Abort", 'A', "Abort the execution of the game"},
-    {96, "Ignore", 'I', "Ignore the error and continue the game"},
-    {328, "Copy", 'C', "Copy the error messages to the clipboard"},
-    {416, "Clear", 'L', "Clear the list of error messages"},
+    {8, "&Abort", "Abort the execution of the game"},
+    {96, "&Ignore", "Ignore the error and continue the game"},
+    {328, "&Copy", "Copy the error messages to the clipboard"},
+    {416, "C&lear", "Clear the list of error messages"},
 }};
 constexpr int kButtonY = 328;
 constexpr WindowRect kMemo{8, 8, 481, 305};
 constexpr int kUnderscores = 43;
 
 WindowRect ButtonRect(int i) {
-    return {kButtonSpecs[static_cast<std::size_t>(i)].x, kButtonY, dialog::kButtonWidth, dialog::kButtonHeight};
+    return {kButtonSpecs[static_cast<std::size_t>(i)].x, kButtonY, dialog::kButtonWidth,
+            dialog::kButtonHeight};
 }
 
 } // namespace
@@ -39,6 +41,8 @@ void ErrorMemo::Append(std::string_view message) {
         else
             m_lines.back() += c;
     }
+    if (m_lines.size() > kMaxLines)
+        m_lines.erase(m_lines.begin(), m_lines.begin() + static_cast<std::ptrdiff_t>(m_lines.size() - kMaxLines));
 }
 
 std::string ErrorMemo::Text() const {
@@ -87,8 +91,9 @@ void ErrorWindow::Paint(WindowPainter& painter) {
     for (int row = 0; row < Rows(); ++row) {
         const int index = m_top + row;
         if (index >= static_cast<int>(lines.size())) break;
-        painter.DrawText(memo.x + 4, memo.y + 2 + row * m_rowHeight, m_memoFont,
-                         FitText(painter, m_memoFont, lines[static_cast<std::size_t>(index)], memo.width - 8));
+        painter.DrawText(
+            memo.x + 4, memo.y + 2 + row * m_rowHeight, m_memoFont,
+            FitText(painter, m_memoFont, lines[static_cast<std::size_t>(index)], memo.width - 8));
     }
     const WindowFont font = DialogFont();
     for (int i = 0; i < kButtons; ++i) {
@@ -96,8 +101,9 @@ void ErrorWindow::Paint(WindowPainter& painter) {
         WindowRect r = ButtonRect(i);
         r.x += ox;
         r.y += oy;
-        PaintButton(painter, r, kButtonSpecs[static_cast<std::size_t>(i)].caption, font, m_hot == i,
-                    m_hot == i && m_pressed == i);
+        const ButtonCaption caption = ParseCaption(kButtonSpecs[static_cast<std::size_t>(i)].caption);
+        PaintButton(painter, r, caption.text, font, m_hot == i, m_hot == i && m_pressed == i,
+                    caption.underline);
         // Abort is the default button.
         if (i == kAbort) painter.FrameRect({r.x - 1, r.y - 1, r.width + 2, r.height + 2}, 0);
     }
@@ -157,9 +163,12 @@ void ErrorWindow::Input(const InputEvent& event) {
         if (event.code == kVkDown) return ScrollBy(1);
         if (event.code == kVkPageUp) return ScrollBy(-Rows());
         if (event.code == kVkPageDown) return ScrollBy(Rows());
-        if (m_alt)
+        if (m_alt && event.code >= 'A' && event.code <= 'Z')
             for (int i = 0; i < kButtons; ++i)
-                if (event.code == kButtonSpecs[static_cast<std::size_t>(i)].accelerator) return Press(i);
+                if (MatchesAccelerator(
+                        ParseCaption(kButtonSpecs[static_cast<std::size_t>(i)].caption).accelerator,
+                        static_cast<char>(event.code)))
+                    return Press(i);
         return;
     case InputKind::KeyUp:
         if (event.code == kVkAlt) m_alt = false;
@@ -173,7 +182,8 @@ void ErrorWindow::Input(const InputEvent& event) {
         if (event.code == 1) m_pressed = ButtonAt(event.x - ox, event.y - oy);
         return;
     case InputKind::MouseUp:
-        if (event.code == 1 && m_pressed >= 0 && m_pressed == ButtonAt(event.x - ox, event.y - oy)) Press(m_pressed);
+        if (event.code == 1 && m_pressed >= 0 && m_pressed == ButtonAt(event.x - ox, event.y - oy))
+            Press(m_pressed);
         m_pressed = -1;
         return;
     case InputKind::WheelUp:

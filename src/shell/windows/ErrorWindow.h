@@ -5,6 +5,7 @@
 #include "shell/windows/DialogParts.h"
 #include "shell/windows/ModalWindow.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ namespace velto {
 // The window's text, kept for the whole run.
 class ErrorMemo {
 public:
+    // The memo keeps at most this many lines, dropping the oldest, so that a game that errs
+    // every step cannot fill the memory.
+    static constexpr std::size_t kMaxLines = 10000;
+
     // An empty line and a line of 43 underscores, then the message split into lines at
     // carriage returns (line feeds are dropped).
     void Append(std::string_view message);

@@ -57,7 +57,8 @@ void MessageButton(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const Func
 
 void MessageAlpha(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value&) {
     const double alpha = a.argReal(0);
-    Settings(e).alpha = std::isnan(alpha) ? 255 : static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+    Settings(e).alpha =
+        std::isnan(alpha) ? 255 : static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
 }
 
 // Name, size, colour and style (0 normal, 1 bold, 2 italic, 3 bold italic); an empty name, a
@@ -101,14 +102,14 @@ void MessageCaption(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const Fun
 
 void GetInteger(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value& r) {
     const std::int32_t fallback = a.argInt(1);
-    const MessageAnswer answer =
-        AskMessageBox(e.subsystems.windows, MessageValueText(a.arg(0)), {"OK", "", ""}, true, std::to_string(fallback));
+    const MessageAnswer answer = AskMessageBox(e.subsystems.windows, MessageValueText(a.arg(0)),
+                                               {"OK", "", ""}, true, std::to_string(fallback));
     r = ParseInteger(answer.text).value_or(fallback);
 }
 
 void GetString(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value& r) {
-    const MessageAnswer answer = AskMessageBox(e.subsystems.windows, MessageValueText(a.arg(0)), {"OK", "", ""},
-                                               true, MessageValueText(a.arg(1)));
+    const MessageAnswer answer = AskMessageBox(e.subsystems.windows, MessageValueText(a.arg(0)),
+                                               {"OK", "", ""}, true, MessageValueText(a.arg(1)));
     r = Value::String(answer.text);
 }
 
@@ -162,8 +163,9 @@ std::string CurrentFolder() {
 }
 
 // Browses from folder; the chosen path in the game's text, or nothing when cancelled.
-std::optional<std::string> Browse(ScriptEngine& e, FileDialog::Mode mode, std::string caption, std::string folder,
-                                  std::string root, std::vector<FileFilter> filters, std::string name) {
+std::optional<std::string> Browse(ScriptEngine& e, FileDialog::Mode mode, std::string caption,
+                                  std::string folder, std::string root, std::vector<FileFilter> filters,
+                                  std::string name) {
     WindowSystem* w = e.subsystems.windows;
     FileDialog dialog(mode, std::move(caption), std::move(folder), std::move(root), std::move(filters),
                       std::move(name), [w](std::string_view utf8) { return ToGame(w, utf8); });
@@ -172,10 +174,11 @@ std::optional<std::string> Browse(ScriptEngine& e, FileDialog::Mode mode, std::s
     return ToGame(w, dialog.Result());
 }
 
-void GetFileName(ScriptEngine& e, const FunctionArgs& a, FileDialog::Mode mode, const char* caption, Value& r) {
+void GetFileName(ScriptEngine& e, const FunctionArgs& a, FileDialog::Mode mode, const char* caption,
+                 Value& r) {
     WindowSystem* w = e.subsystems.windows;
-    const auto chosen = Browse(e, mode, caption, CurrentFolder(), {}, ParseFileFilter(ToUtf8(w, a.argString(0))),
-                               ToUtf8(w, a.argString(1)));
+    const auto chosen = Browse(e, mode, caption, CurrentFolder(), {},
+                               ParseFileFilter(ToUtf8(w, a.argString(0))), ToUtf8(w, a.argString(1)));
     r = Value::String(chosen.value_or(std::string()));
 }
 
@@ -194,8 +197,8 @@ std::string FolderNamed(ScriptEngine& e, std::string_view name) {
 }
 
 void GetDirectory(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value& r) {
-    const auto chosen =
-        Browse(e, FileDialog::Mode::Directory, "Select Directory", FolderNamed(e, a.argString(0)), {}, {}, {});
+    const auto chosen = Browse(e, FileDialog::Mode::Directory, "Select Directory",
+                               FolderNamed(e, a.argString(0)), {}, {}, {});
     r = chosen ? Value::String(*chosen) : Value::String(a.argString(0));
 }
 

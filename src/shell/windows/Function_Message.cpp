@@ -15,7 +15,8 @@ void ShowMessage(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const Functi
 }
 
 void ShowQuestion(ScriptEngine& e, ScriptInstance&, ScriptInstance&, const FunctionArgs& a, Value& r) {
-    const MessageAnswer answer = AskMessageBox(e.subsystems.windows, MessageValueText(a.arg(0)), {"Yes", "No", ""});
+    const MessageAnswer answer =
+        AskMessageBox(e.subsystems.windows, MessageValueText(a.arg(0)), {"Yes", "No", ""});
     r = answer.button == 1 ? 1.0 : 0.0;
 }
 

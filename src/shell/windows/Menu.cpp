@@ -103,7 +103,8 @@ void PopupMenu::Move(int step) {
 }
 
 void PopupMenu::Choose(int index) {
-    if (index < 0 || index >= static_cast<int>(m_items.size()) || m_items[static_cast<std::size_t>(index)].separator)
+    if (index < 0 || index >= static_cast<int>(m_items.size()) ||
+        m_items[static_cast<std::size_t>(index)].separator)
         return;
     int number = 0;
     for (int i = 0; i < index; ++i)
@@ -130,7 +131,8 @@ void PopupMenu::Input(const InputEvent& event) {
     case InputKind::Character:
         if (event.code < 32 || event.code > 126) return;
         for (std::size_t i = 0; i < m_items.size(); ++i)
-            if (!m_items[i].separator && MatchesAccelerator(m_items[i].accelerator, static_cast<char>(event.code)))
+            if (!m_items[i].separator &&
+                MatchesAccelerator(m_items[i].accelerator, static_cast<char>(event.code)))
                 return Choose(static_cast<int>(i));
         return;
     case InputKind::MouseMove:

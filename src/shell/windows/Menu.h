@@ -33,6 +33,8 @@ public:
     // The chosen item's number over the items that are not separators, or the default.
     int Result() const { return m_result; }
     const std::vector<MenuItem>& Items() const { return m_items; }
+    // Each item's top within the menu (after Prepare).
+    const std::vector<int>& ItemTops() const { return m_tops; }
 
 private:
     int ItemAt(int y) const;

@@ -21,10 +21,20 @@ constexpr std::int64_t kBlinkMicroseconds = 500000;
 TBitmap32 MaskedByCorner(const TBitmap32& picture) {
     TBitmap32 out = picture;
     if (out.Empty() || out.pixels.size() < static_cast<std::size_t>(out.width) * out.height * 4u) return out;
-    const std::size_t corner = static_cast<std::size_t>(out.height - 1) * static_cast<std::size_t>(out.width) * 4u;
+    const std::size_t corner =
+        static_cast<std::size_t>(out.height - 1) * static_cast<std::size_t>(out.width) * 4u;
     const std::uint8_t b = out.pixels[corner], g = out.pixels[corner + 1], r = out.pixels[corner + 2];
     for (std::size_t i = 0; i + 3 < out.pixels.size(); i += 4)
         if (out.pixels[i] == b && out.pixels[i + 1] == g && out.pixels[i + 2] == r) out.pixels[i + 3] = 0;
+    return out;
+}
+
+TBitmap32 WithOpacity(const TBitmap32& picture, int alpha) {
+    TBitmap32 out = picture;
+    if (alpha >= 255) return out;
+    const int a = std::clamp(alpha, 0, 255);
+    for (std::size_t i = 3; i < out.pixels.size(); i += 4)
+        out.pixels[i] = static_cast<std::uint8_t>(out.pixels[i] * a / 255);
     return out;
 }
 
@@ -67,7 +77,8 @@ int MessageBoxWindow::EnterAnswer() const {
 
 void MessageBoxWindow::Prepare(WindowPainter& painter) {
     MessageMetrics metrics;
-    metrics.backgroundWidth = m_settings.background.Empty() ? kPlainMessageWidth : m_settings.background.width;
+    metrics.backgroundWidth =
+        m_settings.background.Empty() ? kPlainMessageWidth : m_settings.background.width;
     if (!m_settings.buttons[0].Empty()) {
         metrics.buttonWidth = m_settings.buttons[0].width;
         metrics.buttonHeight = m_settings.buttons[0].height;
@@ -76,8 +87,8 @@ void MessageBoxWindow::Prepare(WindowPainter& painter) {
         for (const ButtonCaption& c : m_captions)
             if (!c.text.empty())
                 metrics.buttonWidth =
-                    std::max(metrics.buttonWidth, painter.MeasureText(m_settings.buttonFont, c.text).width +
-                                                      kButtonPadding);
+                    std::max(metrics.buttonWidth,
+                             painter.MeasureText(m_settings.buttonFont, c.text).width + kButtonPadding);
         metrics.buttonHeight = dialog::kButtonHeight;
     }
     if (m_hasInput)
@@ -87,10 +98,14 @@ void MessageBoxWindow::Prepare(WindowPainter& painter) {
         // The label's text ends with a space, as the box shows it.
         std::vector<std::string> lines = m_lines;
         lines.back() += ' ';
-        m_wrapped = WrapLines(lines, width,
-                              [&](const std::string& s) { return painter.MeasureText(m_settings.textFont, s).width; });
+        m_wrapped = WrapLines(lines, width, [&](const std::string& s) {
+            return painter.MeasureText(m_settings.textFont, s).width;
+        });
         return static_cast<int>(m_wrapped.size()) * m_lineHeight;
     });
+    // The box's opacity applies to its pictures as well as to its plain face.
+    m_background = WithOpacity(m_settings.background, m_settings.alpha);
+    for (std::size_t i = 0; i < 3; ++i) m_buttons[i] = WithOpacity(m_settings.buttons[i], m_settings.alpha);
     if (m_settings.border) {
         m_frameLeft = dialog::kBorder;
         m_frameTop = dialog::kBorder + dialog::kTitleHeight;
@@ -114,7 +129,7 @@ void MessageBoxWindow::Paint(WindowPainter& painter) {
         painter.FillRect(client, dialog::kFace, alpha);
         if (!m_settings.border) painter.FrameRect(client, dialog::kEdge);
     } else {
-        painter.DrawPicture(m_settings.background, client);
+        painter.DrawPicture(m_background, client);
     }
     for (std::size_t i = 0; i < m_wrapped.size(); ++i)
         painter.DrawText(m_layout.label.x + ox, m_layout.label.y + oy + static_cast<int>(i) * m_lineHeight,
@@ -129,12 +144,11 @@ void MessageBoxWindow::Paint(WindowPainter& painter) {
         WindowFont font = m_settings.buttonFont;
         if (hot) font.color = m_settings.mouseColor;
         if (m_settings.buttons[state].Empty()) {
-            PaintButton(painter, r, caption.text, font, hot, pressed);
+            PaintButton(painter, r, caption.text, font, hot, pressed, caption.underline);
             continue;
         }
-        painter.DrawPicture(m_settings.buttons[state], r);
-        const TextExtent size = painter.MeasureText(font, caption.text);
-        painter.DrawText(r.x + (r.width - size.width) / 2, r.y + (r.height - size.height) / 2, font, caption.text);
+        painter.DrawPicture(m_buttons[state], r);
+        PaintCaption(painter, r, caption.text, font, caption.underline);
     }
 
     if (!m_hasInput) return;
@@ -189,7 +203,8 @@ void MessageBoxWindow::Input(const InputEvent& event) {
         if (event.code == 1) m_pressed = ButtonAt(event.x, event.y);
         break;
     case InputKind::MouseUp:
-        if (event.code == 1 && m_pressed >= 0 && m_pressed == ButtonAt(event.x, event.y)) Choose(m_pressed + 1);
+        if (event.code == 1 && m_pressed >= 0 && m_pressed == ButtonAt(event.x, event.y))
+            Choose(m_pressed + 1);
         m_pressed = -1;
         break;
     case InputKind::FocusLost:
@@ -210,7 +225,8 @@ void MessageBoxWindow::Key(std::int32_t vk) {
     if (m_alt && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) {
         for (int i = 0; i < 3; ++i)
             if (!m_captions[static_cast<std::size_t>(i)].text.empty() &&
-                MatchesAccelerator(m_captions[static_cast<std::size_t>(i)].accelerator, static_cast<char>(vk)))
+                MatchesAccelerator(m_captions[static_cast<std::size_t>(i)].accelerator,
+                                   static_cast<char>(vk)))
                 return Choose(i + 1);
         return;
     }

@@ -40,6 +40,9 @@ struct MessageSettings {
 // (an empty picture stays empty).
 TBitmap32 MaskedByCorner(const TBitmap32& picture);
 
+// A copy of picture with every pixel's alpha scaled by alpha / 255.
+TBitmap32 WithOpacity(const TBitmap32& picture, int alpha);
+
 // Where the parts of a box lie in its client area.
 struct MessageLayout {
     int width = 0, height = 0;
@@ -71,8 +74,9 @@ class MessageBoxWindow final : public ModalWindow {
 public:
     // captions: buttons 1..3, an empty one hidden. input: whether an input field shows, with
     // its text (selected at first). toGameText turns a typed character into the game's text.
-    MessageBoxWindow(const MessageSettings& settings, std::string_view text, std::array<std::string, 3> captions,
-                     bool input, std::string inputText, std::function<std::string(std::int32_t)> toGameText);
+    MessageBoxWindow(const MessageSettings& settings, std::string_view text,
+                     std::array<std::string, 3> captions, bool input, std::string inputText,
+                     std::function<std::string(std::int32_t)> toGameText);
 
     void Prepare(WindowPainter& painter) override;
     WindowRect Placement(int clientWidth, int clientHeight) override;
@@ -108,6 +112,8 @@ private:
     std::size_t m_caret = 0;
 
     // Filled by Prepare (the layout needs the painter's text sizes).
+    TBitmap32 m_background;
+    std::array<TBitmap32, 3> m_buttons;
     std::vector<std::string> m_wrapped;
     int m_lineHeight = 0;
     MessageLayout m_layout;

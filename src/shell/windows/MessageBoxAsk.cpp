@@ -7,11 +7,12 @@
 
 namespace velto {
 
-MessageAnswer AskMessageBox(WindowSystem* windows, std::string_view text, const std::array<std::string, 3>& captions,
-                            bool input, std::string inputText) {
+MessageAnswer AskMessageBox(WindowSystem* windows, std::string_view text,
+                            const std::array<std::string, 3>& captions, bool input, std::string inputText) {
     static const MessageSettings kPlain;
-    MessageBoxWindow box(windows ? windows->message : kPlain, text, captions, input, inputText,
-                         [windows](std::int32_t c) { return windows ? windows->GameText(c) : std::string(); });
+    MessageBoxWindow box(
+        windows ? windows->message : kPlain, text, captions, input, inputText,
+        [windows](std::int32_t c) { return windows ? windows->GameText(c) : std::string(); });
     std::string shown;
     for (const std::string& line : box.Lines()) {
         if (!shown.empty()) shown += '\n';

@@ -17,7 +17,8 @@ struct MessageAnswer {
 };
 
 // windows may be null (code run without a game): the box then only prints its text.
-MessageAnswer AskMessageBox(WindowSystem* windows, std::string_view text, const std::array<std::string, 3>& captions,
-                            bool input = false, std::string inputText = {});
+MessageAnswer AskMessageBox(WindowSystem* windows, std::string_view text,
+                            const std::array<std::string, 3>& captions, bool input = false,
+                            std::string inputText = {});
 
 } // namespace velto

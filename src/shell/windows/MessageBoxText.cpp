@@ -46,8 +46,11 @@ ButtonCaption ParseCaption(std::string_view caption) {
             continue;
         }
         ++i;
+        if (caption[i] != '&' && out.accelerator == 0) {
+            out.accelerator = caption[i];
+            out.underline = static_cast<int>(out.text.size());
+        }
         out.text += caption[i];
-        if (caption[i] != '&' && out.accelerator == 0) out.accelerator = caption[i];
     }
     return out;
 }

@@ -30,6 +30,7 @@ std::vector<std::string> WrapLines(const std::vector<std::string>& lines, int wi
 struct ButtonCaption {
     std::string text;
     char accelerator = 0;
+    int underline = -1; // the accelerator's position in text
 };
 ButtonCaption ParseCaption(std::string_view caption);
 // Whether a typed character chooses the accelerator (letters compared without case).

@@ -24,7 +24,8 @@ void WindowCanvas::Begin() {
     // A game that opens a window while drawing into a surface gets its window on the screen.
     if (m_graphics.surfaces.Target() >= 0) m_graphics.surfaces.ResetTarget();
     TBitmap32 frame;
-    if (m_graphics.CaptureScreen(0, 0, Width(), Height(), frame)) m_backdrop = m_graphics.textures.FromImage(frame);
+    if (m_graphics.CaptureScreen(0, 0, Width(), Height(), frame))
+        m_backdrop = m_graphics.textures.FromImage(frame);
     m_savedSrc = static_cast<int>(r.SrcBlend());
     m_savedDst = static_cast<int>(r.DstBlend());
     m_saved3d = r.Is3DMode();

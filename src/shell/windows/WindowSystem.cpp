@@ -5,6 +5,7 @@
 #include "shell/windows/WindowCanvas.h"
 
 #include "platform/Platform.h"
+#include "shell/CodePage.h"
 
 #include <cstdio>
 
@@ -26,25 +27,12 @@ bool WindowSystem::Headless() const {
 }
 
 std::string WindowSystem::Utf8(std::string_view gameText) const {
-    if (toUtf8) return toUtf8(gameText);
-    std::string out;
-    for (const char ch : gameText) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return toUtf8 ? toUtf8(gameText) : CodePageToUtf8(gameText);
 }
 
 std::string WindowSystem::GameText(std::int32_t codePoint) const {
     const std::string utf8 = Utf8Of(codePoint);
-    if (toGameText) return toGameText(utf8);
-    if (codePoint < 0 || utf8.empty()) return {};
-    return codePoint < 256 ? std::string(1, static_cast<char>(codePoint)) : std::string("?");
+    return toGameText ? toGameText(utf8) : Utf8ToCodePage(utf8);
 }
 
 void WindowSystem::ClientToWindowArea(int& x, int& y) const {

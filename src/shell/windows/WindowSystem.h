@@ -60,8 +60,8 @@ public:
     bool headless = false;
     // Gives the window's input back to the game and clears all of the game's input state.
     std::function<void()> restoreInput;
-    // The game's 8-bit text in UTF-8 (standard error, clipboard) and a typed character in the
-    // game's text; without them the text is taken as Latin-1.
+    // The game's 8-bit text in UTF-8 (standard error, clipboard) and UTF-8 in the game's text;
+    // without them the game's text is Windows-1252.
     std::function<std::string(std::string_view)> toUtf8;
     std::function<std::string(std::string_view utf8)> toGameText;
     // The host path of a file name a game gives (backslashes, drive letters, its code page).
@@ -74,6 +74,7 @@ public:
     ErrorMemo errors;
     InfoWindowsState info; // game information, splash screens, highscore table
 
+    // A typed character in the game's text, and the game's text in UTF-8.
     std::string GameText(std::int32_t codePoint) const;
     std::string Utf8(std::string_view gameText) const;
 };

@@ -7,8 +7,8 @@
 #include "platform/Platform.h"
 #include "runtime/GameRuntime.h"
 #include "shell/CodePage.h"
-#include "shell/GamePath.h"
 #include "shell/ErrorOutput.h"
+#include "shell/GamePath.h"
 
 #include <cstdio>
 #include <optional>
@@ -58,15 +58,14 @@ WindowSystem& WindowSystemHost::Windows() {
 
 ErrorPresenter::Choice WindowSystemHost::ShowErrorWindow(std::string_view message, bool canIgnore) {
     WindowSystem& w = m_parts->windows;
-    w.errors.Append(message);
     if (w.Headless()) return m_parts->headlessErrors.ShowErrorWindow(message, canIgnore);
+    w.errors.Append(message);
     const std::string lines = ErrorOutput::WindowLines(message);
     std::fwrite(lines.data(), 1, lines.size(), stderr);
     std::fflush(stderr);
     Platform* platform = w.platform;
-    ErrorWindow window(w.errors, canIgnore, [&w, platform](const std::string& text) {
-        platform->SetClipboardText(w.Utf8(text));
-    });
+    ErrorWindow window(w.errors, canIgnore,
+                       [&w, platform](const std::string& text) { platform->SetClipboardText(w.Utf8(text)); });
     w.RunModal(window);
     return window.Ignored() ? ErrorPresenter::Choice::Ignore : ErrorPresenter::Choice::Abort;
 }

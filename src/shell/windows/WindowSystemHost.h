@@ -23,7 +23,8 @@ struct WindowSystemOptions {
 class WindowSystemHost {
 public:
     // graphics may be null (code run without a game window): nothing is shown then.
-    WindowSystemHost(Platform& platform, GraphicsSystem* graphics, GameRuntime& rt, const WindowSystemOptions& options);
+    WindowSystemHost(Platform& platform, GraphicsSystem* graphics, GameRuntime& rt,
+                     const WindowSystemOptions& options);
     ~WindowSystemHost();
     WindowSystemHost(const WindowSystemHost&) = delete;
     WindowSystemHost& operator=(const WindowSystemHost&) = delete;
