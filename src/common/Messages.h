@@ -18,6 +18,15 @@ inline constexpr std::string_view kTempDirFailed =
 // Followed by the function name.
 inline constexpr std::string_view kLocateActionFunction = "Failed to locate action function ";
 
+// Splash screens, game information and the highscore table.
+inline constexpr std::string_view kVideoNotFound = "Video file not found (or name too long).";
+inline constexpr std::string_view kImageNotFound = "Image file not found.";
+inline constexpr std::string_view kTextNotFound = "Text file not found.";
+inline constexpr std::string_view kWebPageNotFound = "Web page not found.";
+inline constexpr std::string_view kHighscoreQuestion =
+    "You reached a place in the highscore table.\rPlease provide your name.";
+inline constexpr std::string_view kHighscoreDefaultName = "player";
+
 // Texts of the preparation steps (shown on the loading window before each step), spelled
 // exactly as players know them.
 inline constexpr std::string_view kStepExtract = "Extracting included files";

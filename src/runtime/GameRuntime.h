@@ -73,7 +73,9 @@ public:
     // Takes what happened to the game window since the last look (with the window messages);
     // true when the player asked to close it.
     std::function<bool(GameRuntime&)> windowChanges;
-    // The function keys F4 (switch between window and full screen) and F9 (screen shot).
+    // The function keys F1 (game information), F4 (switch between window and full screen)
+    // and F9 (screen shot).
+    std::function<void(GameRuntime&)> showInfo;
     std::function<void(GameRuntime&)> toggleFullscreen;
     std::function<void(GameRuntime&)> saveScreenshot;
     // Called after each step of the main loop, before its wait (stepsRun counts it already).

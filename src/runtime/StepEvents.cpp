@@ -9,6 +9,7 @@
 namespace velto {
 namespace {
 
+constexpr std::int32_t kKeyF1 = 112;
 constexpr std::int32_t kKeyEscape = 27;
 constexpr std::int32_t kKeyF4 = 115;
 constexpr std::int32_t kKeyF9 = 120;
@@ -67,7 +68,12 @@ void HandleFunctionKeys(GameRuntime& rt) {
     RInputState& in = rt.input;
     const GameSettings& settings = rt.game.settings;
     // At most one key acts per step, tested in this order.
-    if (in.lastKey == kKeyEscape && settings.letEscEndGame) {
+    if (in.lastKey == kKeyF1 && settings.letF1ShowInfo) {
+        in.lastKey = 0;
+        if (rt.showInfo) rt.showInfo(rt);
+        // Keys and clicks given to the window are not seen by the game.
+        in.ClearAll();
+    } else if (in.lastKey == kKeyEscape && settings.letEscEndGame) {
         in.lastKey = 0;
         rt.pendingChange = kChangeEndGame;
     } else if (in.lastKey == kKeyF4 && settings.letF4SwitchFullscreen) {

@@ -7,8 +7,8 @@ namespace velto {
 
 class GameRuntime;
 
-// Escape ends the game, F4 switches full screen and F9 saves a screen shot, each when the
-// settings let it (the other function keys come with the windows they open).
+// F1 shows the game information (and then clears all input), Escape ends the game, F4
+// switches full screen and F9 saves a screen shot, each when the settings let it.
 void HandleFunctionKeys(GameRuntime& rt);
 // Keyboard, key press and key release events of the keys held, pressed and released.
 void RaiseKeyboardEvents(GameRuntime& rt);

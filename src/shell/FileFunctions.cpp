@@ -650,6 +650,12 @@ constexpr FunctionRow kDiskRows[] = {
 
 } // namespace
 
+std::optional<std::string> GameReadPath(ScriptEngine& engine, std::string_view name) {
+    std::string path = HostPath(name);
+    if (!MayRead(engine, path)) return std::nullopt;
+    return path;
+}
+
 std::span<const FunctionRow> FileFunctionRows() {
     return kFileRows;
 }

@@ -12,10 +12,16 @@
 
 namespace velto {
 
+class ScriptEngine;
+
 // file_bin_open .. filename_change_ext, in registration order.
 std::span<const FunctionRow> FileFunctionRows();
 // disk_free and disk_size, which close the unit of files, registry and INI.
 std::span<const FunctionRow> DiskFunctionRows();
+
+// The host path of a file the game names for reading; none when secure mode keeps the game
+// from reading there (only the working, program and temporary directories are allowed).
+std::optional<std::string> GameReadPath(ScriptEngine& engine, std::string_view name);
 
 // The code page file names are converted from (1252 until the shell sets another).
 void SetFileNameCodePage(int codepage);

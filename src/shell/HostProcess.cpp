@@ -64,6 +64,11 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 bool OpenWithDesktop(const std::string& target, const std::vector<std::string>& args) {
     if (target.empty()) return false;
     if (IsExecutableFile(target)) return StartProgram(target, args, false);
+    return OpenDocument(target);
+}
+
+bool OpenDocument(const std::string& target) {
+    if (target.empty() || target.front() == '-') return false;
     ReapFinishedChildren();
     pid_t pid = 0;
     return Spawn("xdg-open", {target}, true, pid);

@@ -20,4 +20,9 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 // a folder, a web address) goes to the desktop's opener, which takes no arguments. Never waits.
 bool OpenWithDesktop(const std::string& target, const std::vector<std::string>& args);
 
+// Hands target (a document or a web address) to the desktop's opener, never running it
+// itself, even when it names an executable file. False when the opener cannot be started or
+// target is empty or begins with '-' (which the opener would take as an option).
+bool OpenDocument(const std::string& target);
+
 } // namespace velto

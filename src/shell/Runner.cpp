@@ -25,6 +25,7 @@
 #include "shell/ShellServices.h"
 #include "shell/ShellUnits.h"
 #include "shell/TempDirectory.h"
+#include "shell/windows/Function_Highscore.h"
 #include "shell/windows/WindowSystemHost.h"
 #include "sound/SoundSystem.h"
 
@@ -146,6 +147,7 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
     // Message boxes, dialogs and the error window draw over the game's last frame.
     WindowSystemHost windows(platform, &graphics, rt, {cl.headless, cl.codepage});
     presenter.windows = &windows;
+    rt.showInfo = [&windows](GameRuntime& r) { ShowGameInformation(windows.Windows(), r.game); };
     GameGraphics drawing(graphics, rt);
     drawing.writePath = [&services, codepage = cl.codepage](std::string_view name) {
         if (services.secureMode && !IsPlainFileName(name)) return std::string();
@@ -189,6 +191,7 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
     ShutdownGame(rt, setup);
 
     SetRuntimeErrorHandler({});
+    rt.showInfo = nullptr;
     presenter.windows = nullptr;
     engine.errors.presenter = nullptr;
     engine.services = savedServices;

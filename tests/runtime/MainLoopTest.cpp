@@ -102,6 +102,7 @@ TEST(MainLoop, FunctionKeysActOnlyWhenTheSettingsLetThem) {
     const Case cases[] = {
         // The key goes down in the first step; the next step ends the game before its events.
         {27, &GameSettings::letEscEndGame, "step"},
+        {112, &GameSettings::letF1ShowInfo, "step step step info"},
         {115, &GameSettings::letF4SwitchFullscreen, "step step step fullscreen"},
         {120, &GameSettings::letF9Screenshot, "step step step screenshot"},
     };
@@ -118,10 +119,15 @@ TEST(MainLoop, FunctionKeysActOnlyWhenTheSettingsLetThem) {
             std::string acted;
             g.rt->toggleFullscreen = [&](GameRuntime&) { acted += " fullscreen"; };
             g.rt->saveScreenshot = [&](GameRuntime&) { acted += " screenshot"; };
+            g.rt->showInfo = [&](GameRuntime&) { acted += " info"; };
             // A held key acts once: its last-key mark is used up.
             const std::string log = g.Play(3) + acted;
             EXPECT_EQ(log, allowed ? c.expected : "step step step");
             EXPECT_EQ(g.rt->input.lastKey, allowed ? 0 : c.key);
+            // After the information window the game has forgotten every key.
+            if (c.key == 112) {
+                EXPECT_EQ(g.rt->input.keyDown[112], !allowed);
+            }
         }
     }
 }

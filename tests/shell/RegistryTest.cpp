@@ -18,20 +18,10 @@ using velto::testing::WriteFile;
 // Points the store at a folder of the test's scratch folder.
 class RegistryTest : public FileFunctionFixture {
 protected:
-    RegistryTest() {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) m_old = old;
-        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    }
-    ~RegistryTest() override {
-        if (m_old)
-            setenv("XDG_CONFIG_HOME", m_old->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
     std::string StorePath() const { return dir / "config/velto/registry"; }
 
 private:
-    std::optional<std::string> m_old;
+    ScopedConfigHome m_config{dir / "config"};
 };
 
 std::uint64_t Bits(double x) {

@@ -3,6 +3,7 @@
 // Built-in functions reach it through `engine.subsystems.windows`.
 
 #include "shell/windows/ErrorWindow.h"
+#include "shell/windows/GameInfoWindow.h"
 #include "shell/windows/MessageBox.h"
 #include "shell/windows/ModalWindow.h"
 
@@ -71,6 +72,7 @@ public:
     // ---- settings and state kept for the run ----
     MessageSettings message;
     ErrorMemo errors;
+    InfoWindowsState info; // game information, splash screens, highscore table
 
     // A typed character in the game's text, and the game's text in UTF-8.
     std::string GameText(std::int32_t codePoint) const;
