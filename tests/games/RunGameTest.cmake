@@ -5,6 +5,10 @@
 # N is the number in EXPECTED/steps (100 when absent). EXPECTED is PROJECT unless given.
 # EXPECTED/screenshots lists frames to save, one "STEP FILE" per line: each is saved with
 # --screenshot STEP:WORK/FILE and compared with EXPECTED/FILE by COMPARE (a small tolerance).
+# EXPECTED/arguments, when present, holds more options for velto-run on one line.
+# With WINDOWED set (to the path of xvfb-run), the game plays in a real window on a virtual X
+# display instead of --headless; with CLOSE_AFTER also set, the runner is told to quit (as the
+# desktop does when the session ends) once the game has written the file CLOSE_AFTER.
 # With the environment variable VELTO_UPDATE_EXPECTED set, the saved frames replace the
 # expected ones (look at them before keeping them).
 if(NOT DEFINED EXPECTED)
@@ -42,7 +46,38 @@ if(EXISTS ${EXPECTED}/screenshots)
   endforeach()
 endif()
 
-execute_process(COMMAND ${RUN} --headless --fast --seed 1 --steps ${steps} ${shot_args} ${WORK}/game.exe
+set(extra_args "")
+if(EXISTS ${EXPECTED}/arguments)
+  file(STRINGS ${EXPECTED}/arguments extra_line LIMIT_COUNT 1)
+  separate_arguments(extra_args UNIX_COMMAND "${extra_line}")
+endif()
+
+set(run_command ${RUN} --headless --fast --seed 1 --steps ${steps} ${extra_args} ${shot_args} ${WORK}/game.exe)
+if(DEFINED WINDOWED)
+  if(NOT WINDOWED)
+    message("SKIPPED: xvfb-run is not installed")
+    return()
+  endif()
+  list(REMOVE_ITEM run_command --headless)
+  if(DEFINED CLOSE_AFTER)
+    # The game runs at its own speed until it is closed.
+    list(REMOVE_ITEM run_command --fast)
+    # SIGTERM reaches the runner as the desktop's request to quit; the game has two minutes
+    # to write the file.
+    file(WRITE ${WORK}/close.sh [=[
+"$@" &
+pid=$!
+n=0
+while [ ! -e "$CLOSE_AFTER" ] && [ $n -lt 1200 ]; do sleep 0.1; n=$((n + 1)); done
+kill -TERM $pid
+wait $pid
+]=])
+    set(run_command env CLOSE_AFTER=${CLOSE_AFTER} sh ${WORK}/close.sh ${run_command})
+  endif()
+  # A fresh display for every run, with a screen deep enough for OpenGL through GLX.
+  set(run_command ${WINDOWED} -a -s "-screen 0 1024x768x24" ${run_command})
+endif()
+execute_process(COMMAND ${run_command}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err
   TIMEOUT 240)
