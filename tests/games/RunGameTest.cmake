@@ -74,8 +74,10 @@ wait $pid
 ]=])
     set(run_command env CLOSE_AFTER=${CLOSE_AFTER} sh ${WORK}/close.sh ${run_command})
   endif()
-  # A fresh display for every run, with a screen deep enough for OpenGL through GLX.
-  set(run_command ${WINDOWED} -a -s "-screen 0 1024x768x24" ${run_command})
+  # A fresh display for every run, with a screen deep enough for OpenGL through GLX. A test
+  # machine may have no sound card: OpenAL's silent output stands in, so that no message box
+  # about the missing device waits for a click.
+  set(run_command env ALSOFT_DRIVERS=null ${WINDOWED} -a -s "-screen 0 1024x768x24" ${run_command})
 endif()
 execute_process(COMMAND ${run_command}
   WORKING_DIRECTORY ${WORK}

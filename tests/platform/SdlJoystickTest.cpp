@@ -1,9 +1,12 @@
 // Joysticks as the desktop reports them: a virtual joystick attached through SDL is read in the
 // terms games use (axes 0..65535 with the centre at 32767, buttons as bits, the hat in
-// hundredths of a degree).
+// hundredths of a degree), and a game sees it through its functions and events.
+
+#include "runtime/RuntimeFixture.h"
 
 #include "platform/InputEvent.h"
 #include "platform/Platform.h"
+#include "runtime/InputEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -102,6 +105,29 @@ TEST_F(SdlJoystick, UnpluggedJoystickCannotBeRead) {
     EXPECT_FALSE(platform->ReadJoystick(0, state));
     JoystickCaps caps;
     EXPECT_FALSE(platform->ReadJoystickCaps(0, caps));
+}
+
+TEST_F(SdlJoystick, GamesSeeItThroughFunctionsAndEvents) {
+    test::RuntimeGame g;
+    const std::int32_t o = g.Object();
+    // Joystick 1 left, right, button 1 and button 3.
+    for (int n : {16, 17, 21, 23}) g.Event(o, ev_mouse, n, "trace(" + std::to_string(n) + ")");
+    g.Start();
+    g.rt->platform = platform.get();
+    InstallInput(*g.rt);
+    CInstance& self = g.Add(o);
+
+    SDL_JoystickSetVirtualAxis(pad, 0, -32768);
+    SDL_JoystickSetVirtualButton(pad, 2, SDL_PRESSED);
+    SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_RIGHT);
+    EXPECT_EQ(g.Run("trace(joystick_exists(1), joystick_name(1), joystick_axes(1), joystick_xpos(1),"
+                    "joystick_ypos(1), joystick_check_button(1, 3), joystick_check_button(1, 1),"
+                    "joystick_pov(1), joystick_direction(1), joystick_exists(2))",
+                    self),
+              "1,Test pad,6,-1,0,1,0,90,100,0");
+    g.trace.clear();
+    RaiseJoystickEvents(*g.rt);
+    EXPECT_EQ(g.trace, "16 23 ");
 }
 
 } // namespace
