@@ -5,6 +5,8 @@
 # N is the number in EXPECTED/steps (100 when absent). EXPECTED is PROJECT unless given.
 # EXPECTED/screenshots lists frames to save, one "STEP FILE" per line: each is saved with
 # --screenshot STEP:WORK/FILE and compared with EXPECTED/FILE by COMPARE (a small tolerance).
+# The game's registry lives in WORK/config (XDG_CONFIG_HOME), so no test reads or changes the
+# user's own; EXPECTED/registry, when present, is the store the game starts with.
 # EXPECTED/arguments, when present, holds more options for velto-run on one line.
 # With WINDOWED set (to the path of xvfb-run), the game plays in a real window on a virtual X
 # display instead of --headless; with CLOSE_AFTER also set, the runner is told to quit (as the
@@ -46,6 +48,11 @@ if(EXISTS ${EXPECTED}/screenshots)
   endforeach()
 endif()
 
+file(MAKE_DIRECTORY ${WORK}/config/velto)
+if(EXISTS ${EXPECTED}/registry)
+  file(COPY_FILE ${EXPECTED}/registry ${WORK}/config/velto/registry)
+endif()
+
 set(extra_args "")
 if(EXISTS ${EXPECTED}/arguments)
   file(STRINGS ${EXPECTED}/arguments extra_line LIMIT_COUNT 1)
@@ -79,7 +86,7 @@ wait $pid
   # about the missing device waits for a click.
   set(run_command env ALSOFT_DRIVERS=null ${WINDOWED} -a -s "-screen 0 1024x768x24" ${run_command})
 endif()
-execute_process(COMMAND ${run_command}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${WORK}/config ${run_command}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err
   TIMEOUT 240)
