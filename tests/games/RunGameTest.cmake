@@ -84,7 +84,9 @@ wait $pid
   # A fresh display for every run, with a screen deep enough for OpenGL through GLX. A test
   # machine may have no sound card: OpenAL's silent output stands in, so that no message box
   # about the missing device waits for a click.
-  set(run_command env ALSOFT_DRIVERS=null ${WINDOWED} -a -s "-screen 0 1024x768x24" ${run_command})
+  # The sanitizer build leaves out what system libraries leak on the X display.
+  set(run_command env ALSOFT_DRIVERS=null LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/windowed/lsan.supp
+    ${WINDOWED} -a -s "-screen 0 1024x768x24" ${run_command})
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${WORK}/config ${run_command}
   WORKING_DIRECTORY ${WORK}
