@@ -7,7 +7,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libsdl2-dev libgl-dev libegl-dev
   libgl1-mesa-dri libegl-mesa0 libfreetype-dev libfontconfig-dev fontconfig
   fonts-liberation2 nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libopenal-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont
+  libopenal-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont xvfb xauth
 )
 
 missing=()

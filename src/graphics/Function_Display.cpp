@@ -27,8 +27,8 @@ bool ChangeMode(ScriptEngine& e, const DisplayMode& mode, bool testOnly) {
     GraphicsSystem* g = Graphics(e);
     GameWindow* w = g ? g->window.Window() : nullptr;
     if (!w || !w->ChangeDisplayMode(mode, testOnly)) return false;
-    // Surfaces do not outlive a change of the display.
-    if (!testOnly) g->surfaces.FreeAll();
+    // The device is reset after a change of the display; surfaces do not outlive it.
+    if (!testOnly) g->ResetDevice();
     return true;
 }
 
@@ -61,7 +61,9 @@ void DisplayTestAll(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args a, V
 }
 void DisplayReset(ScriptEngine& e, ScriptInstance&, ScriptInstance&, Args, Value&) {
     GraphicsSystem* g = Graphics(e);
-    if (g && g->window.Window()) g->window.Window()->RestoreDisplayMode();
+    if (!g || !g->window.Window()) return;
+    g->window.Window()->RestoreDisplayMode();
+    g->ResetDevice();
 }
 
 void DesktopMouse(ScriptEngine& e, int& x, int& y) {

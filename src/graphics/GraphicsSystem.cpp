@@ -88,7 +88,7 @@ bool GraphicsSystem::Start(const GameSettings& settings, const GraphicsStartOpti
 }
 
 void GraphicsSystem::Shutdown() {
-    if (m_device) {
+    if (m_device || m_deviceLost) {
         renderer.Flush();
         textures.FreeAll();
         surfaces.Forget();
@@ -103,6 +103,7 @@ void GraphicsSystem::Shutdown() {
     renderer.Attach(nullptr, renderer.BufferWidth(), renderer.BufferHeight());
     textures.Reset(nullptr);
     m_device.reset();
+    m_deviceLost = false;
     if (m_window) m_window->RestoreDisplayMode();
     window.Bind(nullptr);
     m_window.reset();
@@ -110,6 +111,49 @@ void GraphicsSystem::Shutdown() {
 
 void GraphicsSystem::EndAndPresent() {
     PresentOnly();
+    // The frame of a lost device is lost with it.
+    if (m_deviceLost || (m_device && m_device->Lost())) ResetDevice();
+}
+
+bool GraphicsSystem::ResetDevice() {
+    if (!m_window) return false;
+    CancelTransition();
+    surfaces.FreeAll();
+    const int w = renderer.BufferWidth(), h = renderer.BufferHeight();
+    if (m_device && !m_device->Lost()) {
+        renderer.Attach(m_device.get(), w, h);
+        return true;
+    }
+    // The old device goes first: it takes its context along, and the new one must be the
+    // context that stays current.
+    renderer.Attach(nullptr, w, h);
+    textures.Recreate(nullptr);
+    m_device.reset();
+    std::string error;
+    m_device = m_window->CreateDevice(error);
+    m_deviceLost = m_device == nullptr;
+    if (m_deviceLost) return false;
+    textures.Recreate(m_device.get());
+    RestoreTextures();
+    renderer.Attach(m_device.get(), w, h);
+    return true;
+}
+
+void GraphicsSystem::SimulateDeviceLoss() {
+    if (m_device) m_device->MarkLost();
+}
+
+void GraphicsSystem::RestoreTextures() {
+    for (int i = 0; i < game.backgrounds.Count(); ++i)
+        if (const CBackground* b = game.backgrounds.Get(i); b && b->texture >= 0)
+            textures.Upload(b->texture, b->image);
+    for (int i = 0; i < game.sprites.Count(); ++i) {
+        const CSprite* s = game.sprites.Get(i);
+        if (!s) continue;
+        for (std::size_t f = 0; f < s->textures.size() && f < s->images.size(); ++f)
+            if (s->textures[f] >= 0) textures.Upload(s->textures[f], s->images[f]);
+    }
+    text.RestoreTextures();
 }
 
 void GraphicsSystem::PresentOnly() {

@@ -97,6 +97,17 @@ public:
     // differs the region, window and buffer follow.
     void AdaptToRoom(int w, int h);
 
+    // ---- device reset ----
+    // Resets the device, as a change of the display mode asks and a lost device forces: every
+    // surface is freed (surfaces do not outlive a reset), a lost device is replaced by a new
+    // one for the window with every texture made again under its id from the pictures the game
+    // holds, and the buffer is cleared to black with the render states kept. False when no new
+    // device can be had: drawing then does nothing and the next frame tries again.
+    bool ResetDevice();
+    // Makes the device act as lost from now on; the next frame replaces it as after a driver
+    // reset (the runner's way to exercise the recovery).
+    void SimulateDeviceLoss();
+
     // ---- pictures ----
     // The used back buffer's rectangle with alpha 255 (clipped; false when empty).
     bool CaptureScreen(int x, int y, int w, int h, TBitmap32& out);
@@ -144,12 +155,16 @@ private:
     GraphicsHost m_noHost;
     std::unique_ptr<GameWindow> m_window;
     std::unique_ptr<RenderDevice> m_device;
+    // The device was lost and no new one could be made yet.
+    bool m_deviceLost = false;
     // The pending transition: its kind (0 none) and the old and new rooms' surfaces.
     int m_transitionKind = 0;
     int m_oldRoom = -1;
     int m_newRoom = -1;
 
     void DrawUserTransition(const TransitionPlayback& playback, double fraction);
+    // Uploads the pictures of backgrounds, sprites and fonts again into their textures.
+    void RestoreTextures();
 };
 
 } // namespace velto

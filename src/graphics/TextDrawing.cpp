@@ -98,6 +98,15 @@ void TextDrawing::PrepareAllTextures() {
     if (m_defaultMade) PrepareTexture(m_default);
 }
 
+void TextDrawing::RestoreTextures() {
+    auto restore = [this](const CFont& font) {
+        if (font.texture >= 0) m_textures.UploadAlpha(font.texture, font.sheet);
+    };
+    for (int i = 0; i < m_game.fonts.Count(); ++i)
+        if (const CFont* font = m_game.fonts.Get(i)) restore(*font);
+    if (m_defaultMade) restore(m_default);
+}
+
 void TextDrawing::ForgetTextures() {
     for (int i = 0; i < m_game.fonts.Count(); ++i)
         if (CFont* font = m_game.fonts.Get(i)) font->texture = -1;

@@ -52,6 +52,9 @@ public:
     void PrepareAllTextures();
     // Forgets every font texture id (after the table was freed with the device).
     void ForgetTextures();
+    // Uploads the glyph sheets again into the fonts' textures, which the table made anew
+    // under the same ids on a new device.
+    void RestoreTextures();
 
     // Unicode character of each 8-bit character code of the game's text; used when a system
     // font is rendered.

@@ -17,25 +17,38 @@ void TextureTable::FreeAll() {
     for (std::size_t i = 0; i < m_entries.size(); ++i) Free(static_cast<int>(i));
 }
 
-int TextureTable::Create(int w, int h, bool renderTarget) {
-    if (!m_device || !ImageSizeAllowed(w, h)) return -1;
+void TextureTable::Recreate(RenderDevice* device) {
+    m_device = device;
+    if (!m_device) return;
+    for (RTexture& t : m_entries)
+        if (t.inUse) t = MakeEntry(t.imageWidth, t.imageHeight, t.renderTarget);
+}
+
+RTexture TextureTable::MakeEntry(int w, int h, bool renderTarget) const {
+    if (!m_device || !ImageSizeAllowed(w, h)) return {};
     int tw = w, th = h;
     if (m_device->NeedsPowerOfTwo()) {
         tw = static_cast<int>(std::bit_ceil(static_cast<unsigned>(w)));
         th = static_cast<int>(std::bit_ceil(static_cast<unsigned>(h)));
     }
-    if (tw > m_device->MaxTextureSize() || th > m_device->MaxTextureSize()) return -1;
+    if (tw > m_device->MaxTextureSize() || th > m_device->MaxTextureSize()) return {};
     const RTextureInfo info = m_device->CreateTexture(tw, th, renderTarget);
-    if (!info.handle) return -1;
+    if (!info.handle) return {};
+    return RTexture{info.handle, w, h, info.width, info.height, renderTarget, true};
+}
+
+int TextureTable::Create(int w, int h, bool renderTarget) {
+    const RTexture made = MakeEntry(w, h, renderTarget);
+    if (!made.inUse) return -1;
     auto free = std::find_if(m_entries.begin(), m_entries.end(), [](const RTexture& t) { return !t.inUse; });
     if (free == m_entries.end()) free = m_entries.insert(m_entries.end(), RTexture{});
-    *free = RTexture{info.handle, w, h, info.width, info.height, renderTarget, true};
+    *free = made;
     return static_cast<int>(free - m_entries.begin());
 }
 
 bool TextureTable::Upload(int id, const TBitmap32& image) {
     const RTexture* t = Get(id);
-    if (!t || image.width != t->imageWidth || image.height != t->imageHeight ||
+    if (!t || !m_device || image.width != t->imageWidth || image.height != t->imageHeight ||
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4u)
         return false;
     if (t->textureWidth == t->imageWidth && t->textureHeight == t->imageHeight)
@@ -67,14 +80,29 @@ int TextureTable::FromImage(const TBitmap32& image) {
 int TextureTable::FromAlpha(int w, int h, std::span<const std::uint8_t> alpha) {
     if (!ImageSizeAllowed(w, h) || alpha.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
         return -1;
+    const int id = Create(w, h, false);
+    if (id < 0) return -1;
+    if (!UploadAlpha(id, alpha)) {
+        Free(id);
+        return -1;
+    }
+    return id;
+}
+
+bool TextureTable::UploadAlpha(int id, std::span<const std::uint8_t> alpha) {
+    const RTexture* t = Get(id);
+    if (!t) return false;
+    const std::size_t count =
+        static_cast<std::size_t>(t->imageWidth) * static_cast<std::size_t>(t->imageHeight);
+    if (alpha.size() < count) return false;
     TBitmap32 image;
-    image.Resize(w, h);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(w) * static_cast<std::size_t>(h); ++i) {
+    image.Resize(t->imageWidth, t->imageHeight);
+    for (std::size_t i = 0; i < count; ++i) {
         std::uint8_t* p = &image.pixels[i * 4u];
         p[0] = p[1] = p[2] = 255;
         p[3] = alpha[i];
     }
-    return FromImage(image);
+    return Upload(id, image);
 }
 
 void TextureTable::Free(int id) {

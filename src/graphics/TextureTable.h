@@ -28,6 +28,11 @@ public:
     void Reset(RenderDevice* device);
     // Frees every texture.
     void FreeAll();
+    // Moves every entry to a new device after the old one was lost with its textures: each is
+    // made again under its id and with its size, empty, for its picture to be uploaded again.
+    // An entry the new device cannot make is dropped. Without a device (none could be made
+    // yet) the entries wait for the next one.
+    void Recreate(RenderDevice* device);
 
     // A texture for a w x h image; -1 when the device cannot make one.
     int Create(int w, int h, bool renderTarget);
@@ -39,6 +44,8 @@ public:
     int FromImage(const TBitmap32& image);
     // A white image whose alpha is the given w x h byte map (font glyph sheets).
     int FromAlpha(int w, int h, std::span<const std::uint8_t> alpha);
+    // Copies such a byte map into the texture (of the entry's image size).
+    bool UploadAlpha(int id, std::span<const std::uint8_t> alpha);
     void Free(int id);
 
     bool Exists(int id) const { return Get(id) != nullptr; }
@@ -53,6 +60,9 @@ public:
     int Count() const { return static_cast<int>(m_entries.size()); }
 
 private:
+    // A texture of the device for a w x h image; not in use when the device cannot make one.
+    RTexture MakeEntry(int w, int h, bool renderTarget) const;
+
     RenderDevice* m_device = nullptr;
     std::vector<RTexture> m_entries;
 };

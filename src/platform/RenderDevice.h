@@ -119,6 +119,15 @@ public:
     virtual void WaitVsync() = 0;
     // Waits until all drawing is done (for timing).
     virtual void Finish() = 0;
+
+    // ---- losing the context ----
+    // True once the device's context is lost (a reset of the graphics driver, a display that
+    // went away): nothing it draws reaches the window any more and its textures are gone. It
+    // cannot be brought back; its owner makes a new device and creates the textures again.
+    virtual bool Lost() { return false; }
+    // Makes the device report itself lost from now on, as after a driver reset, so that the
+    // recovery can be exercised without a failing driver.
+    virtual void MarkLost() {}
 };
 
 } // namespace velto

@@ -26,6 +26,7 @@ std::string UsageText() {
            "  --fast               do not wait between steps\n"
            "  --seed N             fixed random seed\n"
            "  --screenshot STEP:FILE  save the frame of step STEP as PNG (may repeat)\n"
+           "  --lose-device STEP   after step STEP, act as if the graphics driver was reset\n"
            "  --run-code FILE      run FILE as a program once and exit; the files\n"
            "                       given instead of GAME are its scripts\n"
            "  --workdir DIR        the game's working directory\n"
@@ -56,13 +57,14 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
         else if (a == "--fast") cl.fast = true;
         else if (a == "--help") cl.help = true;
         else if (a == "--version") cl.version = true;
-        else if (a == "--steps" || a == "--seed" || a == "--codepage") {
+        else if (a == "--steps" || a == "--seed" || a == "--codepage" || a == "--lose-device") {
             const auto v = value(a);
             if (!v) return std::nullopt;
-            if (a == "--steps") {
+            if (a == "--steps" || a == "--lose-device") {
                 long n = 0;
-                if (!ParseNumber(*v, n) || n < 0) return error = "--steps needs a whole number", std::nullopt;
-                cl.steps = n;
+                if (!ParseNumber(*v, n) || n < 0)
+                    return error = std::string(a) + " needs a whole number", std::nullopt;
+                (a == "--steps" ? cl.steps : cl.loseDevice) = n;
             } else if (a == "--seed") {
                 std::uint32_t n = 0;
                 if (!ParseNumber(*v, n)) return error = "--seed needs a whole number", std::nullopt;

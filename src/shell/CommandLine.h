@@ -20,6 +20,8 @@ struct CommandLine {
     std::optional<long> steps;
     std::optional<std::uint32_t> seed;
     std::vector<RScreenshotRequest> screenshots;
+    // After this step the graphics device acts as lost (tests of the recovery).
+    std::optional<long> loseDevice;
     std::optional<std::string> runCode;
     std::optional<std::string> workdir;
     int codepage = 1252;

@@ -34,7 +34,7 @@ bool LoadGameData(const std::string& path, CGameData& game, const RLoadSetup& se
         if (setup.showLoading) setup.showLoading();
     };
     observer.progress = [&](int percent, std::string_view text) {
-        if (setup.loadProgress) setup.loadProgress(percent);
+        if (setup.loadProgress) setup.loadProgress(percent, text);
         if (!printing) return;
         std::fprintf(stderr, "[%3d%%] %.*s\n", percent, static_cast<int>(text.size()), text.data());
     };

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velto {
 
@@ -25,9 +26,9 @@ struct RLoadSetup {
     // In debug mode, each loading step is also printed to standard error.
     bool printProgress = true;
     // The loading window: shown once the header (with the settings) is read, then told the
-    // percentage before each section.
+    // percentage and text before each section.
     std::function<void()> showLoading;
-    std::function<void(int percent)> loadProgress;
+    std::function<void(int percent, std::string_view text)> loadProgress;
 };
 
 // Reads the game file at path into game. On failure the messages have been shown (through

@@ -117,7 +117,7 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
     setup.showMessage = [&](std::string_view text) { platform.ShowMessage(title, text); };
     const bool debugMode = game.debugMode;
     setup.progress = [&loading, debugMode](int percent, std::string_view text) {
-        loading.SetProgress(percent);
+        loading.SetProgress(percent, text);
         if (debugMode)
             std::fprintf(stderr, "[%3d%%] %.*s\n", percent, static_cast<int>(text.size()), text.data());
     };
@@ -179,6 +179,7 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
         for (const RScreenshotRequest& shot : cl.screenshots)
             if (shot.step == r.stepsRun && graphics.Running() && !graphics.SaveScreenshot(shot.file))
                 std::fprintf(stderr, "velto-run: cannot write the screenshot %s\n", shot.file.c_str());
+        if (cl.loseDevice == r.stepsRun) graphics.SimulateDeviceLoss();
     };
     // From here on the window's keys, mouse and focus reach the game; typed characters arrive
     // in the game's code page.
@@ -257,8 +258,8 @@ int RunnerMain(int argc, char** argv) {
     // headless runs and the information dump show none.
     LoadingWindow loading;
     if (!cl->headless && !cl->info) {
-        setup.showLoading = [&] { loading.Show(game.settings); };
-        setup.loadProgress = [&](int percent) { loading.SetProgress(percent); };
+        setup.showLoading = [&] { loading.Show(game.settings, game.debugMode); };
+        setup.loadProgress = [&](int percent, std::string_view text) { loading.SetProgress(percent, text); };
     }
     if (!LoadGameData(readPath, game, setup)) return 1;
 

@@ -7,6 +7,10 @@
 # --screenshot STEP:WORK/FILE and compared with EXPECTED/FILE by COMPARE (a small tolerance).
 # The game's registry lives in WORK/config (XDG_CONFIG_HOME), so no test reads or changes the
 # user's own; EXPECTED/registry, when present, is the store the game starts with.
+# EXPECTED/arguments, when present, holds more options for velto-run on one line.
+# With WINDOWED set (to the path of xvfb-run), the game plays in a real window on a virtual X
+# display instead of --headless; with CLOSE_AFTER also set, the runner is told to quit (as the
+# desktop does when the session ends) once the game has written the file CLOSE_AFTER.
 # With the environment variable VELTO_UPDATE_EXPECTED set, the saved frames replace the
 # expected ones (look at them before keeping them).
 if(NOT DEFINED EXPECTED)
@@ -49,8 +53,42 @@ if(EXISTS ${EXPECTED}/registry)
   file(COPY_FILE ${EXPECTED}/registry ${WORK}/config/velto/registry)
 endif()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${WORK}/config
-  ${RUN} --headless --fast --seed 1 --steps ${steps} ${shot_args} ${WORK}/game.exe
+set(extra_args "")
+if(EXISTS ${EXPECTED}/arguments)
+  file(STRINGS ${EXPECTED}/arguments extra_line LIMIT_COUNT 1)
+  separate_arguments(extra_args UNIX_COMMAND "${extra_line}")
+endif()
+
+set(run_command ${RUN} --headless --fast --seed 1 --steps ${steps} ${extra_args} ${shot_args} ${WORK}/game.exe)
+if(DEFINED WINDOWED)
+  if(NOT WINDOWED)
+    message("SKIPPED: xvfb-run is not installed")
+    return()
+  endif()
+  list(REMOVE_ITEM run_command --headless)
+  if(DEFINED CLOSE_AFTER)
+    # The game runs at its own speed until it is closed.
+    list(REMOVE_ITEM run_command --fast)
+    # SIGTERM reaches the runner as the desktop's request to quit; the game has two minutes
+    # to write the file.
+    file(WRITE ${WORK}/close.sh [=[
+"$@" &
+pid=$!
+n=0
+while [ ! -e "$CLOSE_AFTER" ] && [ $n -lt 1200 ]; do sleep 0.1; n=$((n + 1)); done
+kill -TERM $pid
+wait $pid
+]=])
+    set(run_command env CLOSE_AFTER=${CLOSE_AFTER} sh ${WORK}/close.sh ${run_command})
+  endif()
+  # A fresh display for every run, with a screen deep enough for OpenGL through GLX. A test
+  # machine may have no sound card: OpenAL's silent output stands in, so that no message box
+  # about the missing device waits for a click.
+  # The sanitizer build leaves out what system libraries leak on the X display.
+  set(run_command env ALSOFT_DRIVERS=null LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/windowed/lsan.supp
+    ${WINDOWED} -a -s "-screen 0 1024x768x24" ${run_command})
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${WORK}/config ${run_command}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err
   TIMEOUT 240)

@@ -3,7 +3,10 @@
 
 #include "GraphicsFixture.h"
 
+#include "PixelCompare.h"
+
 #include "graphics/LoadingWindow.h"
+#include "graphics/TextLayout.h"
 
 namespace velto::test {
 namespace {
@@ -63,6 +66,56 @@ TEST(LoadingPicture, NoBarWhenTheSettingsHideIt) {
     pictures.barBack = Solid(40, 16, 0, 0, 10);
     pictures.showBar = false;
     EXPECT_EQ(BarRow(ComposeLoadingPicture(pictures, 50)), std::string(64, '.'));
+}
+
+// The rectangle of the pixels darker than half grey; empty (right < left) when there are none.
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Ink FindInk(const TBitmap32& picture) {
+    Ink ink;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (PixelAt(picture, x, y)[1] < 0x80) {
+                ink.left = std::min(ink.left, x);
+                ink.top = std::min(ink.top, y);
+                ink.right = std::max(ink.right, x);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+TEST(LoadingPicture, TextLineShowsWithTheBarInDebugMode) {
+    RLoadingPictures pictures;
+    pictures.font = LoadingTextFont();
+    if (pictures.font.sheet.empty()) GTEST_SKIP() << "no system font on this desktop";
+    // A light bar, so that the black text shows over it.
+    pictures.barBack = Solid(300, 16, 200, 200, 200);
+    pictures.barFront = Solid(4, 16, 120, 220, 120);
+    pictures.showText = true;
+
+    const TBitmap32 picture = ComposeLoadingPicture(pictures, 40, "Reading data");
+    ExpectPicture(picture, "loading_text");
+    // The line starts at x 32 with its top at the bar's top (60 in the plain face) and is as
+    // wide as the text's pen movement.
+    const Ink ink = FindInk(picture);
+    const int width = static_cast<int>(TextWidth(pictures.font, "Reading data"));
+    EXPECT_GE(ink.left, 32);
+    EXPECT_LE(ink.left, 34);
+    EXPECT_GE(ink.top, 60);
+    EXPECT_LT(ink.bottom, 60 + 16);
+    EXPECT_GT(ink.right, 32 + width - 4);
+    EXPECT_LE(ink.right, 32 + width);
+
+    // A new text replaces the old one: a shorter word ends further left.
+    EXPECT_LT(FindInk(ComposeLoadingPicture(pictures, 40, "Loading")).right, ink.right - 10);
+
+    // Without debug mode, or without the bar, there is no text line.
+    pictures.showText = false;
+    EXPECT_LT(FindInk(ComposeLoadingPicture(pictures, 40, "Reading data")).right, 0);
+    pictures.showText = true;
+    pictures.showBar = false;
+    EXPECT_LT(FindInk(ComposeLoadingPicture(pictures, 40, "Reading data")).right, 0);
 }
 
 } // namespace

@@ -170,12 +170,24 @@ public:
         m_gl.Enable(GL_BLEND);
         m_gl.Disable(GL_DITHER);
         m_gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTexture);
+        for (const char* name :
+             {"glGetGraphicsResetStatus", "glGetGraphicsResetStatusARB", "glGetGraphicsResetStatusKHR"})
+            if (!m_resetStatus)
+                m_resetStatus = reinterpret_cast<ResetStatusFunction>(SDL_GL_GetProcAddress(name));
         ApplyState(m_state, true);
         if (!ResizeBackBuffer(640, 480)) {
             error = "cannot create the back buffer";
             return false;
         }
         return true;
+    }
+
+    // Other windows' drawing (the loading window, dialogs drawn through SDL's renderer) makes
+    // their own contexts current on this thread; every operation takes ours back first. False
+    // when it cannot be made current.
+    bool MakeCurrent() {
+        if (SDL_GL_GetCurrentContext() == m_context) return true;
+        return SDL_GL_MakeCurrent(m_window, m_context) == 0;
     }
 
     const gl::Api& Api() const { return m_gl; }
@@ -197,6 +209,7 @@ public:
     int MaxTextureSize() const override { return m_maxTexture; }
 
     RTextureInfo CreateTexture(int w, int h, bool renderTarget) override {
+        MakeCurrent();
         if (w < 1 || h < 1 || w > m_maxTexture || h > m_maxTexture) return {};
         Texture t;
         t.w = w;
@@ -236,6 +249,7 @@ public:
 
     bool UploadTexture(TextureHandle handle, int x, int y, int w, int h, const std::uint8_t* bgra,
                        int stride) override {
+        MakeCurrent();
         Texture* t = Find(handle);
         if (!t || x < 0 || y < 0 || w < 1 || h < 1 || x + w > t->w || y + h > t->h || stride < w * 4)
             return false;
@@ -248,6 +262,7 @@ public:
     }
 
     void FreeTexture(TextureHandle handle) override {
+        MakeCurrent();
         Texture* t = Find(handle);
         if (!t) return;
         if (m_target == handle) SetTarget(0);
@@ -258,6 +273,7 @@ public:
     // ---- targets ----
 
     bool ResizeBackBuffer(int w, int h) override {
+        MakeCurrent();
         if (w < 1 || h < 1 || w > m_maxTexture || h > m_maxTexture) return false;
         if (w == m_backW && h == m_backH && m_backFbo) return true;
         DeleteBackBuffer();
@@ -288,6 +304,7 @@ public:
     }
 
     bool SetTarget(TextureHandle target) override {
+        MakeCurrent();
         if (target != 0) {
             const Texture* t = Find(target);
             if (!t || !t->fbo) return false;
@@ -298,6 +315,7 @@ public:
     }
 
     void SetViewport(int x, int y, int w, int h) override {
+        MakeCurrent();
         m_viewport = {x, y, std::max(w, 0), std::max(h, 0)};
         m_gl.Viewport(x, y, m_viewport[2], m_viewport[3]);
         m_gl.Scissor(x, y, m_viewport[2], m_viewport[3]);
@@ -309,6 +327,7 @@ public:
     }
 
     void Clear(std::uint32_t argb, bool clearDepth) override {
+        MakeCurrent();
         m_gl.Enable(GL_SCISSOR_TEST);
         m_gl.ClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
                         static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
@@ -325,6 +344,7 @@ public:
     }
 
     void ClearDepth() override {
+        MakeCurrent();
         m_gl.Enable(GL_SCISSOR_TEST);
         m_gl.DepthMask(GL_TRUE);
         m_gl.ClearDepth(1.0);
@@ -336,6 +356,7 @@ public:
     // ---- drawing ----
 
     void Draw(const RenderState& state, PrimitiveKind kind, std::span<const RVertex> vertices) override {
+        MakeCurrent();
         if (vertices.empty()) return;
         ApplyState(state, false);
         if (m_transformDirty) {
@@ -353,6 +374,7 @@ public:
     }
 
     bool ReadPixels(int x, int y, int w, int h, std::uint8_t* bgra) override {
+        MakeCurrent();
         int tw = m_backW, th = m_backH;
         if (m_target) {
             const Texture* t = Find(m_target);
@@ -367,6 +389,7 @@ public:
 
     bool CopyPixels(TextureHandle dst, int dx, int dy, TextureHandle src, int sx, int sy, int w,
                     int h) override {
+        MakeCurrent();
         const Texture* to = Find(dst);
         const Texture* from = src ? Find(src) : nullptr;
         if (!to || !to->fbo || dst == src || (src && (!from || !from->fbo))) return false;
@@ -386,6 +409,7 @@ public:
 
     void Present(int srcW, int srcH, int destX, int destY, int destW, int destH, int clientW, int clientH,
                  std::uint32_t borderColor) override {
+        MakeCurrent();
         m_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         m_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_backFbo);
         m_gl.Disable(GL_SCISSOR_TEST);
@@ -407,10 +431,12 @@ public:
     }
 
     void SetVsync(bool on) override {
+        MakeCurrent();
         if (!m_headless) SDL_GL_SetSwapInterval(on ? 1 : 0);
     }
 
     void WaitVsync() override {
+        MakeCurrent();
         // Without a way to wait for the blank alone, one swap of an unchanged frame with the
         // interval on does it.
         if (m_headless) return;
@@ -418,7 +444,21 @@ public:
         SDL_GL_SwapWindow(m_window);
     }
 
-    void Finish() override { m_gl.Finish(); }
+    void Finish() override {
+        MakeCurrent();
+        m_gl.Finish();
+    }
+
+    bool Lost() override {
+        if (m_lost) return true;
+        // Other windows may have made their own context current; ours is lost when it cannot
+        // be made current again (the display went away).
+        if (!MakeCurrent()) m_lost = true;
+        // Only a context made with the lose-on-reset strategy reports resets.
+        if (m_resetStatus && m_resetStatus() != GL_NO_ERROR) m_lost = true;
+        return m_lost;
+    }
+    void MarkLost() override { m_lost = true; }
 
 private:
     struct Texture {
@@ -500,9 +540,13 @@ private:
         m_state = s;
     }
 
+    using ResetStatusFunction = GLenum(APIENTRY*)();
+
     SDL_Window* m_window;
     SDL_GLContext m_context;
     bool m_headless;
+    bool m_lost = false;
+    ResetStatusFunction m_resetStatus = nullptr;
     gl::Api m_gl;
     std::array<Program, 2> m_programs{}; // smooth, flat
     std::array<GLuint, 4> m_samplers{};
@@ -522,7 +566,16 @@ private:
 } // namespace
 
 std::unique_ptr<RenderDevice> CreateGlDevice(SDL_Window* window, bool headless, std::string& error) {
+    // A context that is told about driver resets lets a lost device be noticed and made
+    // again; drivers that cannot make one get a plain context.
+    int flags = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_FLAGS, &flags);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, flags | SDL_GL_CONTEXT_ROBUST_ACCESS_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_LOSE_CONTEXT);
     SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, flags);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_NO_NOTIFICATION);
+    if (!context) context = SDL_GL_CreateContext(window);
     if (!context) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         return nullptr;
@@ -534,7 +587,9 @@ std::unique_ptr<RenderDevice> CreateGlDevice(SDL_Window* window, bool headless, 
 
 const gl::Api* GlApiOf(RenderDevice& device) {
     auto* gl = dynamic_cast<GlDevice*>(&device);
-    return gl ? &gl->Api() : nullptr;
+    if (!gl) return nullptr;
+    gl->MakeCurrent();
+    return &gl->Api();
 }
 
 GLuint GlTextureOf(RenderDevice& device, TextureHandle texture) {

@@ -191,6 +191,9 @@ private:
     // Sees every window event whoever pumps the event queue.
     static int Watch(void* data, SDL_Event* event) {
         auto* self = static_cast<SdlGameWindow*>(data);
+        // The desktop asks the program to quit (the session ends, the process is told to
+        // terminate): the game hears it as the player closing its window.
+        if (event->type == SDL_QUIT) self->m_changes.closeRequested = true;
         if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(self->m_window))
             return 0;
         switch (event->window.event) {

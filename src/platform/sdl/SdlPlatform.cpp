@@ -48,9 +48,11 @@ std::int32_t MouseButton(Uint8 button) {
     }
 }
 
-// A joystick axis (-32768..32767) on the 0..65535 scale, its centre at 32767.
+// A joystick axis (-32768..32767) on the 0..65535 scale: the rest position at the centre
+// 32767 and both ends at the ends of the scale, so the two halves are scaled apart.
 std::int32_t RawAxis(Sint16 value) {
-    return std::clamp(value + JoystickState::kCentre, 0, 65535);
+    if (value < 0) return (value + 32768) * JoystickState::kCentre / 32768;
+    return JoystickState::kCentre + value * (65535 - JoystickState::kCentre) / 32767;
 }
 
 std::int32_t PovAngle(Uint8 hat) {
