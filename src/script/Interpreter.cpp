@@ -97,18 +97,47 @@ bool ScriptEngine::EnterExecution(const CCode& code, std::int32_t position) {
 }
 
 // The caller's argument variables are kept while a script runs. Only the slots that are not the
-// real 0 are saved and restored, and only slots below m_argumentsInUse are searched for them:
-// the slots from there on are checked to be 0 (one quick pass), so a slot written there by
-// any other means is still found.
+// real 0 are saved and restored, and only slots below m_argumentsInUse are searched for them.
+// Before a call the slots from there on are checked to be 0 (one quick pass), so a slot written
+// there by code that puts it back later (an action's arguments) is still saved. After the call
+// the count is trusted: while the callee ran, every write that stays was either a script call's
+// arguments (which set the count) or an argument variable's (which raises it).
 class ScriptEngine::ArgumentSave {
 public:
     // The number of leading slots that may hold something else than the real 0: the room Save
     // needs.
     static std::size_t InUse(const ScriptEngine& engine) {
+        static_assert(kMaxCallArguments == 16);
+        // The slots from n on are the real 0 when all their bits are; the switch enters the
+        // unrolled test at slot n.
         const std::size_t n = engine.m_argumentsInUse;
-        // The slots from n on are the real 0 when all their bits are.
+        const Value* slots = engine.arguments.data();
         std::uint64_t bits = 0;
-        for (std::size_t i = n; i < kMaxCallArguments; ++i) bits |= engine.arguments[i].Bits();
+        switch (n) {
+#define VELTO_ARGUMENT_SLOT(i)                                                                               \
+    case i:                                                                                                  \
+        bits |= slots[i].Bits();                                                                             \
+        [[fallthrough]];
+            VELTO_ARGUMENT_SLOT(0)
+            VELTO_ARGUMENT_SLOT(1)
+            VELTO_ARGUMENT_SLOT(2)
+            VELTO_ARGUMENT_SLOT(3)
+            VELTO_ARGUMENT_SLOT(4)
+            VELTO_ARGUMENT_SLOT(5)
+            VELTO_ARGUMENT_SLOT(6)
+            VELTO_ARGUMENT_SLOT(7)
+            VELTO_ARGUMENT_SLOT(8)
+            VELTO_ARGUMENT_SLOT(9)
+            VELTO_ARGUMENT_SLOT(10)
+            VELTO_ARGUMENT_SLOT(11)
+            VELTO_ARGUMENT_SLOT(12)
+            VELTO_ARGUMENT_SLOT(13)
+            VELTO_ARGUMENT_SLOT(14)
+            VELTO_ARGUMENT_SLOT(15)
+#undef VELTO_ARGUMENT_SLOT
+        default:
+            break;
+        }
         return bits == 0 ? n : kMaxCallArguments;
     }
 
@@ -133,7 +162,7 @@ public:
     // Puts the caller's slots back; what the callee left in the others is released.
     [[gnu::always_inline]] void Restore(ScriptEngine& engine) {
         std::array<Value, kMaxCallArguments>& slots = engine.arguments;
-        const std::size_t end = std::max(InUse(engine), m_inUse);
+        const std::size_t end = std::max(engine.m_argumentsInUse, m_inUse);
         for (std::size_t i = 0; i < end; ++i) {
             if (m_kept & (1u << i)) {
                 slots[i] = std::move(m_saved[i]);

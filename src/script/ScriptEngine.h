@@ -22,6 +22,7 @@
 #include "script/Value.h"
 #include "script/VariableTable.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -118,8 +119,11 @@ public:
     // ---- state ---------------------------------------------------------------------------------
 
     CGlobalScope globals;
-    // argument0 .. argument15 of the running script call.
+    // argument0 .. argument15 of the running script call. Code that writes a slot either puts
+    // back what it found before it returns (as actions and extension calls do) or tells the
+    // engine with ArgumentWritten, so that a script call puts the caller's slots back exactly.
     std::array<Value, kMaxCallArguments> arguments;
+    void ArgumentWritten(std::size_t slot) { m_argumentsInUse = std::max(m_argumentsInUse, slot + 1); }
     // The relative flag of the action being executed (`argument_relative`).
     bool argumentRelative = false;
     ScriptSettings settings;
@@ -208,7 +212,7 @@ private:
     int m_depth = 0;
     // The index of argument0; argument1 .. argument15 follow it.
     std::int32_t m_firstArgumentVariable = 0;
-    // The argument slots from this one on are probably the real 0 (see ArgumentFrame).
+    // The argument slots from this one on are probably the real 0 (see ArgumentSave).
     std::size_t m_argumentsInUse = kMaxCallArguments;
 
     // Interpreter storage reused by every execution: values, loop state, the local slots and
