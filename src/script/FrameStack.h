@@ -13,7 +13,8 @@ namespace velto {
 // chunks that are kept for reuse.
 template <class T> class FrameStack {
 public:
-    // Chunks hold at least chunkSize elements.
+    // Chunks hold at least chunkSize elements. The quick paths are always inlined: the
+    // interpreter's dispatch loop is too large for the compiler to do so on its own.
     explicit FrameStack(std::size_t chunkSize = 4096) : m_chunkSize(chunkSize) {}
 
     struct Mark {
@@ -21,10 +22,10 @@ public:
         std::size_t used;
     };
 
-    Mark GetMark() const { return {m_chunk, m_used}; }
+    [[gnu::always_inline]] Mark GetMark() const { return {m_chunk, m_used}; }
 
     // n contiguous elements (left as the last user left them).
-    T* Acquire(std::size_t n) {
+    [[gnu::always_inline]] T* Acquire(std::size_t n) {
         if (n <= m_size - m_used) {
             T* p = m_base + m_used;
             m_used += n;
@@ -33,7 +34,7 @@ public:
         return AcquireInNextChunk(n);
     }
 
-    void Release(Mark mark) {
+    [[gnu::always_inline]] void Release(Mark mark) {
         if (mark.chunk != m_chunk) {
             m_chunk = mark.chunk;
             m_base = m_chunks[m_chunk].data.get();

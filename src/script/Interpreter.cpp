@@ -106,7 +106,7 @@ class ScriptEngine::ArgumentSave {
 public:
     // The number of leading slots that may hold something else than the real 0: the room Save
     // needs.
-    static std::size_t InUse(const ScriptEngine& engine) {
+    [[gnu::always_inline]] static std::size_t InUse(const ScriptEngine& engine) {
         static_assert(kMaxCallArguments == 16);
         // The slots from n on are the real 0 when all their bits are; the switch enters the
         // unrolled test at slot n.
