@@ -69,6 +69,7 @@ std::string CodeProgram::Disassemble() const {
             number(in.c);
             break;
         case Op::GetElement:
+        case Op::GetElementL:
         case Op::ModifyVar:
         case Op::ModifyVarK:
         case Op::ModifyLocal:
@@ -98,10 +99,23 @@ std::string CodeProgram::Disassemble() const {
             // The constant of a ModifyVarK, or the variable and slot of a local; then a position.
             if (i > 0 && (code[i - 1].op == Op::ModifyVarK || code[i - 1].op == Op::ModifyLocalK)) {
                 constant(in.a);
-            } else if (i > 0 && code[i - 1].op >= Op::JumpLtLK && code[i - 1].op <= Op::JumpGtLK) {
+            } else if (i > 0 && ((code[i - 1].op >= Op::JumpLtLK && code[i - 1].op <= Op::JumpGtLK) ||
+                                 code[i - 1].op == Op::GetElementL)) {
                 number(in.a);
                 number(in.b);
             }
+            number(in.pos);
+            break;
+        case Op::LoopLt:
+        case Op::LoopLe:
+        case Op::LoopEq:
+        case Op::LoopNe:
+        case Op::LoopGe:
+        case Op::LoopGt:
+            // The target, the step and the bound, and the local's slot.
+            number(in.a);
+            constant(in.b);
+            constant(in.b + 1);
             number(in.pos);
             break;
         case Op::JumpIfFalse:

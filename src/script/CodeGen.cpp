@@ -10,6 +10,7 @@
 #include "script/ScriptLimits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace velto {
@@ -98,6 +99,15 @@ private:
         case node::Variable: {
             std::int32_t spec = 0;
             if (ConstantSpecifier(e, spec)) {
+                if (const Node& last = N(e.children.back()); e.children.size() > 1 && IsLocal(last)) {
+                    // The last index is a local, read by the instruction itself.
+                    const auto indexes = static_cast<std::uint8_t>(Indexes(e, true, true) + 1);
+                    Emit(Op::GetElementL, e.op, spec, indexes, e.position);
+                    Emit(Op::Operands, last.op, LocalSlot(last.op), 0, last.position);
+                    Pop(indexes - 1);
+                    Push(1);
+                    break;
+                }
                 const auto indexes = static_cast<std::uint8_t>(Indexes(e, false));
                 Emit(Op::GetElement, e.op, spec, indexes, e.position);
                 Pop(indexes);
@@ -247,9 +257,11 @@ private:
     }
 
     // Pushes the indexes of a variable reference, each checked as soon as it is evaluated
-    // (the last one by the instruction that follows, unless checkLast); returns their number.
-    int Indexes(const Node& e, bool checkLast = true) {
-        for (std::size_t i = 1; i < e.children.size(); ++i) {
+    // (the last one by the instruction that follows, unless checkLast; none of it with
+    // skipLast); returns the number pushed.
+    int Indexes(const Node& e, bool checkLast = true, bool skipLast = false) {
+        const std::size_t end = e.children.size() - (skipLast ? 1 : 0);
+        for (std::size_t i = 1; i < end; ++i) {
             const Node& index = N(e.children[i]);
             if (!checkLast && i + 1 == e.children.size()) {
                 Expression(e.children[i]);
@@ -262,7 +274,7 @@ private:
                 Emit(Op::CheckIndex, 0, 0, 0, e.position);
             }
         }
-        return static_cast<int>(e.children.size()) - 1;
+        return static_cast<int>(end) - 1;
     }
 
     // Pushes the specifier and the indexes of a computed variable reference, each checked as
@@ -345,7 +357,7 @@ private:
             Place(top);
             Body(s.children[3], end, &step);
             Place(step);
-            if (const Op loop = LoopOpcode(s.children[2], s.children[1]); loop != Op::Error) Emit(loop);
+            Loop(s.children[2], s.children[1], top);
             Statement(s.children[2]);
             Place(test);
             Condition(s.children[1], top, ErrorText::ExpressionExpected, true);
@@ -423,20 +435,34 @@ private:
         }
     }
 
-    // LoopLt (...) for a `for` whose step is `local += constant` (or another compound
-    // assignment) and whose condition compares the same local with a constant; Error otherwise.
-    Op LoopOpcode(std::int32_t step, std::int32_t cond) const {
+    // LoopLt (...) for a `for` whose step adds a real constant to a local or subtracts one from
+    // it (`i += 1`, `i -= 2`) and whose condition compares the same local with a real constant.
+    // It holds all it needs: the top of the body, the step as an amount to add and the bound
+    // (two constants side by side), and the local's slot; x - s is exactly x + (-s) unless s is
+    // NaN, whose sign would show, so a NaN step takes the general way.
+    void Loop(std::int32_t step, std::int32_t cond, const Label& top) {
         const Node& s = N(step);
         const Node& c = N(cond);
         BinaryOp op = BinaryOp::Add;
-        if (s.kind != node::Assign || AssignKind(s.op) == AssignOp::Set || !IsLocal(N(s.children[0])) ||
-            N(s.children[1]).kind != node::Constant || c.kind != node::Binary || !MapBinaryOperator(c.op, op) ||
-            op < BinaryOp::Lt || !IsLocal(N(c.children[0])) || N(c.children[0]).op != N(s.children[0]).op ||
+        if (s.kind != node::Assign || !IsLocal(N(s.children[0])) || N(s.children[1]).kind != node::Constant ||
+            c.kind != node::Binary || !MapBinaryOperator(c.op, op) || op < BinaryOp::Lt ||
+            !IsLocal(N(c.children[0])) || N(c.children[0]).op != N(s.children[0]).op ||
             N(c.children[1]).kind != node::Constant) {
-            return Op::Error;
+            return;
         }
+        const AssignOp kind = AssignKind(s.op);
+        const Value& amount = N(s.children[1]).value;
+        const Value& bound = N(c.children[1]).value;
+        if ((kind != AssignOp::Add && kind != AssignOp::Sub) || !amount.IsReal() || std::isnan(amount.RealPart()) ||
+            !bound.IsReal()) {
+            return;
+        }
+        const std::int32_t constants =
+            Constant(kind == AssignOp::Add ? amount.RealPart() : -amount.RealPart());
+        Constant(bound);
         static constexpr Op kLoops[] = {Op::LoopLt, Op::LoopLe, Op::LoopEq, Op::LoopNe, Op::LoopGe, Op::LoopGt};
-        return kLoops[static_cast<std::size_t>(op) - static_cast<std::size_t>(BinaryOp::Lt)];
+        Emit(kLoops[static_cast<std::size_t>(op) - static_cast<std::size_t>(BinaryOp::Lt)], top.position, constants, 0,
+             LocalSlot(N(s.children[0]).op));
     }
 
     // Evaluates a condition and jumps to target when it is false (or, with whenTrue, when it is

@@ -27,75 +27,8 @@ struct ScriptEngine::LoopSlot {
     ScriptInstance* savedOther = nullptr;
 };
 
-// A stack of frames whose storage never moves once handed out, so a running code keeps plain
-// pointers into its frame while nested executions take frames above it. Storage comes in
-// chunks that are kept for reuse.
-template <class T> class ScriptEngine::FrameStack {
-public:
-    // Chunks hold at least chunkSize elements.
-    explicit FrameStack(std::size_t chunkSize = 4096) : m_chunkSize(chunkSize) {}
-
-    struct Mark {
-        std::size_t chunk;
-        std::size_t used;
-    };
-
-    Mark GetMark() const { return {m_chunk, m_used}; }
-
-    // n contiguous elements (left as the last user left them).
-    T* Acquire(std::size_t n) {
-        if (n <= m_size - m_used) {
-            T* p = m_base + m_used;
-            m_used += n;
-            return p;
-        }
-        return AcquireInNextChunk(n);
-    }
-
-    void Release(Mark mark) {
-        if (mark.chunk != m_chunk) {
-            m_chunk = mark.chunk;
-            m_base = m_chunks[m_chunk].data.get();
-            m_size = m_chunks[m_chunk].size;
-        }
-        m_used = mark.used;
-    }
-
-private:
-    struct Chunk {
-        std::unique_ptr<T[]> data;
-        std::size_t size;
-    };
-
-    [[gnu::noinline]] T* AcquireInNextChunk(std::size_t n) {
-        // Chunks above the current one are unused, so one that is too small is replaced. The
-        // first chunk is made on first use.
-        if (!m_chunks.empty()) ++m_chunk;
-        const std::size_t size = std::max(n, m_chunkSize);
-        if (m_chunk == m_chunks.size()) {
-            m_chunks.push_back(Chunk{std::make_unique<T[]>(size), size});
-        } else if (m_chunks[m_chunk].size < n) {
-            m_chunks[m_chunk] = Chunk{std::make_unique<T[]>(size), size};
-        }
-        m_base = m_chunks[m_chunk].data.get();
-        m_size = m_chunks[m_chunk].size;
-        m_used = n;
-        return m_base;
-    }
-
-    std::size_t m_chunkSize;
-    std::vector<Chunk> m_chunks;
-    std::size_t m_chunk = 0;
-    std::size_t m_used = 0;
-    // The current chunk's storage and size (none before the first use).
-    T* m_base = nullptr;
-    std::size_t m_size = 0;
-};
-
 ScriptEngine::ScriptEngine()
-    : world(&m_noInstances), host(&m_noHost), m_values(std::make_unique<FrameStack<Value>>()),
-      m_loops(std::make_unique<FrameStack<LoopSlot>>()), m_localSlots(std::make_unique<FrameStack<Value*>>()),
-      m_activations(std::make_unique<FrameStack<Activation>>(64)) {
+    : world(&m_noInstances), host(&m_noHost), m_activations(64) {
     RegisterLanguageConstants(constants);
     RegisterBuiltinVariables(ArgumentVariableRows());
     m_firstArgumentVariable = variables.FindBuiltin("argument0").value_or(kFirstUserVariable);
@@ -164,21 +97,61 @@ bool ScriptEngine::EnterExecution(const CCode& code, std::int32_t position) {
 }
 
 // The caller's argument variables are kept while a script runs. Only the slots that are not the
-// real 0 are saved and restored, and only slots below m_argumentsInUse are searched for them:
-// the slots from there on are checked to be 0 (one quick pass), so a slot written there by
-// any other means is still found.
+// real 0 are saved and restored, and only slots below m_argumentsInUse are searched for them.
+// Before a call the slots from there on are checked to be 0 (one quick pass), so a slot written
+// there by code that puts it back later (an action's arguments) is still saved. After the call
+// the count is trusted: while the callee ran, every write that stays was either a script call's
+// arguments (which set the count) or an argument variable's (which raises it).
 class ScriptEngine::ArgumentSave {
 public:
-    // Saves the caller's slots and puts args (the rest real 0) in their place.
-    [[gnu::always_inline]] void Save(ScriptEngine& engine, std::span<const Value> args) {
-        m_mark = engine.m_values->GetMark();
-        m_saved = engine.m_values->Acquire(kMaxCallArguments);
-        m_inUse = InUse(engine);
+    // The number of leading slots that may hold something else than the real 0: the room Save
+    // needs.
+    [[gnu::always_inline]] static std::size_t InUse(const ScriptEngine& engine) {
+        static_assert(kMaxCallArguments == 16);
+        // The slots from n on are the real 0 when all their bits are; the switch enters the
+        // unrolled test at slot n.
+        const std::size_t n = engine.m_argumentsInUse;
+        const Value* slots = engine.arguments.data();
+        std::uint64_t bits = 0;
+        switch (n) {
+#define VELTO_ARGUMENT_SLOT(i)                                                                               \
+    case i:                                                                                                  \
+        bits |= slots[i].Bits();                                                                             \
+        [[fallthrough]];
+            VELTO_ARGUMENT_SLOT(0)
+            VELTO_ARGUMENT_SLOT(1)
+            VELTO_ARGUMENT_SLOT(2)
+            VELTO_ARGUMENT_SLOT(3)
+            VELTO_ARGUMENT_SLOT(4)
+            VELTO_ARGUMENT_SLOT(5)
+            VELTO_ARGUMENT_SLOT(6)
+            VELTO_ARGUMENT_SLOT(7)
+            VELTO_ARGUMENT_SLOT(8)
+            VELTO_ARGUMENT_SLOT(9)
+            VELTO_ARGUMENT_SLOT(10)
+            VELTO_ARGUMENT_SLOT(11)
+            VELTO_ARGUMENT_SLOT(12)
+            VELTO_ARGUMENT_SLOT(13)
+            VELTO_ARGUMENT_SLOT(14)
+            VELTO_ARGUMENT_SLOT(15)
+#undef VELTO_ARGUMENT_SLOT
+        default:
+            break;
+        }
+        return bits == 0 ? n : kMaxCallArguments;
+    }
+
+    // Saves the caller's slots below inUse (InUse) in saved and puts args (the rest real 0) in
+    // their place.
+    [[gnu::always_inline]] void Save(ScriptEngine& engine, std::span<const Value> args, std::size_t inUse,
+                                     Value* saved) {
+        m_saved = saved;
+        m_inUse = inUse;
         m_kept = 0;
         std::array<Value, kMaxCallArguments>& slots = engine.arguments;
-        for (std::size_t i = 0; i < m_inUse; ++i) {
+        for (std::size_t i = 0; i < inUse; ++i) {
             if (!slots[i].IsRealZero()) {
-                m_saved[i] = std::move(slots[i]);
+                saved[i] = std::move(slots[i]);
                 slots[i].SetReal(0.0);
                 m_kept |= 1u << i;
             }
@@ -189,7 +162,7 @@ public:
     // Puts the caller's slots back; what the callee left in the others is released.
     [[gnu::always_inline]] void Restore(ScriptEngine& engine) {
         std::array<Value, kMaxCallArguments>& slots = engine.arguments;
-        const std::size_t end = std::max(InUse(engine), m_inUse);
+        const std::size_t end = std::max(engine.m_argumentsInUse, m_inUse);
         for (std::size_t i = 0; i < end; ++i) {
             if (m_kept & (1u << i)) {
                 slots[i] = std::move(m_saved[i]);
@@ -198,20 +171,9 @@ public:
             }
         }
         engine.m_argumentsInUse = m_inUse;
-        engine.m_values->Release(m_mark);
     }
 
 private:
-    // The number of leading slots that may hold something else than the real 0.
-    static std::size_t InUse(const ScriptEngine& engine) {
-        const std::size_t n = engine.m_argumentsInUse;
-        bool zero = true;
-#pragma GCC unroll 16
-        for (std::size_t i = 0; i < kMaxCallArguments; ++i) zero &= i < n || engine.arguments[i].IsRealZero();
-        return zero ? n : kMaxCallArguments;
-    }
-
-    FrameStack<Value>::Mark m_mark{};
     Value* m_saved = nullptr;
     std::size_t m_inUse = 0;  // of the caller
     std::uint32_t m_kept = 0; // bit i: slot i was saved
@@ -221,12 +183,15 @@ bool ScriptEngine::CallScript(std::int32_t number, ScriptInstance& self, ScriptI
                               std::span<const Value> args) {
     const CCode* code = ScriptCode(number);
     if (!code) return false;
+    const auto mark = m_values.GetMark();
+    const std::size_t inUse = ArgumentSave::InUse(*this);
     ArgumentSave saved;
-    saved.Save(*this, args);
+    saved.Save(*this, args, inUse, m_values.Acquire(inUse));
     result = Value();
     const bool ok = ExecuteOrMark(*code, &self, &other, result);
     if (!ok) NameFailedScript(number);
     saved.Restore(*this);
+    m_values.Release(mark);
     return ok;
 }
 
@@ -418,45 +383,45 @@ struct ScriptEngine::Activation {
     Value* returnSp = nullptr;
 };
 
-ScriptEngine::Activation* ScriptEngine::NewActivation() {
-    const auto mark = m_activations->GetMark();
-    Activation* a = m_activations->Acquire(1);
-    a->activationMark = mark;
-    return a;
-}
-
-void ScriptEngine::BeginActivation(Activation* a, const CCode& code, ScriptInstance& self, ScriptInstance& other) {
+// Inlined into the dispatch loop, where a script call begins and ends an activation.
+[[gnu::always_inline]] inline ScriptEngine::Activation*
+ScriptEngine::BeginActivation(const CCode& code, ScriptInstance& self, ScriptInstance& other, std::size_t extraValues) {
+    const auto activationMark = m_activations.GetMark();
+    Activation* a = m_activations.Acquire(1);
+    a->activationMark = activationMark;
     const CodeProgram& program = code.Program();
     a->code = &code;
-    a->valueMark = m_values->GetMark();
-    a->loopMark = m_loops->GetMark();
-    a->localSlotMark = m_localSlots->GetMark();
+    a->valueMark = m_values.GetMark();
+    a->loopMark = m_loops.GetMark();
+    a->localSlotMark = m_localSlots.GetMark();
     a->stackSize = static_cast<std::size_t>(program.maxStack);
-    a->stack = m_values->Acquire(a->stackSize);
-    a->loops = m_loops->Acquire(static_cast<std::size_t>(program.loopSlots));
+    a->stack = m_values.Acquire(a->stackSize + extraValues);
+    a->loops = m_loops.Acquire(static_cast<std::size_t>(program.loopSlots));
     a->withMark = m_withInstances.size();
     a->depthMark = m_depth;
     Frame& f = a->f;
     f.self = &self;
     f.other = &other;
-    f.locals.reset();
+    // f.locals is null: a new activation has none and EndActivation drops them.
     f.localSlotCount = static_cast<std::size_t>(program.localSlots);
-    f.localSlots = m_localSlots->Acquire(f.localSlotCount);
+    f.localSlots = m_localSlots.Acquire(f.localSlotCount);
     std::fill_n(f.localSlots, f.localSlotCount, nullptr);
     f.error = {};
     f.errorPosition = 0;
     a->script = -1;
+    return a;
 }
 
-void ScriptEngine::EndActivation(Activation* a) {
+[[gnu::always_inline]] inline void ScriptEngine::EndActivation(Activation* a) {
     // Strings left in the frame are released now rather than when the slots are reused.
     for (std::size_t i = 0; i < a->stackSize; ++i) a->stack[i].SetReal(0.0);
-    m_values->Release(a->valueMark);
-    m_loops->Release(a->loopMark);
-    m_localSlots->Release(a->localSlotMark);
-    m_withInstances.resize(a->withMark);
+    m_values.Release(a->valueMark);
+    m_loops.Release(a->loopMark);
+    m_localSlots.Release(a->localSlotMark);
+    if (m_withInstances.size() != a->withMark) m_withInstances.resize(a->withMark);
     m_depth = a->depthMark;
     a->f.locals.reset();
+    m_activations.Release(a->activationMark);
 }
 
 namespace {
@@ -472,19 +437,30 @@ std::int32_t CombinedIndex(const Value* indexes, int count) {
 constexpr BinaryOp kAssignOperators[] = {BinaryOp::Add, BinaryOp::Add,   BinaryOp::Sub,    BinaryOp::Mul,
                                          BinaryOp::Div, BinaryOp::BitOr, BinaryOp::BitAnd, BinaryOp::BitXor};
 
-// Checks an array index and makes it the whole number it rounds to; an error message when it is
-// no real or outside 0 .. 31999.
-VELTO_INLINE inline std::string_view CheckIndex(Value& x) {
+// The whole number an array index rounds to; an error message when it is no real or outside
+// 0 .. 31999.
+VELTO_INLINE inline std::string_view IndexOf(const Value& x, std::int32_t& index) {
     if (x.IsString()) return msg::kWrongArrayIndexType;
-    // OPTIMIZATION: an index that is already a whole number in range stays as it is.
-    if (const double d = x.RealPart(); d >= 0.0 && d < kArraySide && d == static_cast<std::int32_t>(d)) return {};
+    // OPTIMIZATION: an index that is already a whole number in range needs no rounding.
+    if (const double d = x.RealPart(); d >= 0.0 && d < kArraySide && d == static_cast<std::int32_t>(d)) {
+        index = static_cast<std::int32_t>(d);
+        return {};
+    }
     std::int64_t i;
     // A real without an integer fails the check on the side it lies (NaN counts as too large).
     if (!RoundToInt64(x.RealPart(), i)) return x.RealPart() < 0 ? msg::kNegativeArrayIndex : msg::kArrayIndexTooLarge;
     if (i < 0) return msg::kNegativeArrayIndex;
     if (i >= kArraySide) return msg::kArrayIndexTooLarge;
-    x.SetReal(static_cast<double>(i));
+    index = static_cast<std::int32_t>(i);
     return {};
+}
+
+// Checks an array index and makes it the whole number it rounds to.
+VELTO_INLINE inline std::string_view CheckIndex(Value& x) {
+    std::int32_t i = 0;
+    const std::string_view e = IndexOf(x, i);
+    if (e.empty() && x.RealPart() != i) x.SetReal(i);
+    return e;
 }
 
 // Combines the current value of a variable with the assigned value in place; an operator error
@@ -540,8 +516,7 @@ bool ScriptEngine::Assign(Frame& f, std::int32_t spec, std::int32_t var, std::in
 }
 
 bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& other, Value& result) {
-    Activation* act = NewActivation();
-    BeginActivation(act, code, self, other);
+    Activation* act = BeginActivation(code, self, other, 0);
     act->result = &result;
 
     // The running activation's state, kept at hand.
@@ -696,19 +671,13 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
     VELTO_COMPARE_JUMP_FORM(Jump##name##K, name, , sp[-1], pool[in.b], 1, expr)                              \
     VELTO_COMPARE_JUMP_FORM(Jump##name##LK, name, const Instruction& more = *ip++;                           \
                             VELTO_LOCAL_OPERAND(more.a, more.b, more.pos), *operand, pool[in.b], 0, expr)   \
-    /* ip[0] is the ModifyLocalK, ip[1] its Operands, ip[2] the JumpLK, ip[3] its Operands */                \
+    /* the step and the test that follow (four instructions) at once, for a local real */           \
     case Op::Loop##name: {                                                                                   \
-        Value* v = localSlots[ip[0].b];                                                                      \
-        const Value& step = pool[ip[1].a];                                                                   \
-        const Value& bound = pool[ip[2].b];                                                                  \
-        const auto kind = static_cast<AssignOp>(ip[0].c);                                                    \
-        if (v && v->IsReal() && step.IsReal() && bound.IsReal() &&                                           \
-            (kind == AssignOp::Add || kind == AssignOp::Sub)) {                                              \
-            const double x =                                                                                 \
-                kind == AssignOp::Add ? v->RealPart() + step.RealPart() : v->RealPart() - step.RealPart();   \
+        if (Value* v = localSlots[in.pos]; v && v->IsReal()) {                                               \
+            const double x = v->RealPart() + pool[in.b].RealPart();                                          \
             v->SetReal(x);                                                                                   \
-            const double d = x - bound.RealPart();                                                           \
-            ip = (expr) == (ip[2].c != 0) ? instructions + ip[2].a : ip + 4;                                 \
+            const double d = x - pool[in.b + 1].RealPart();                                                  \
+            ip = (expr) ? instructions + in.a : ip + 4;                                                      \
         }                                                                                                    \
         break;                                                                                               \
     }
@@ -775,6 +744,20 @@ dispatch:
             break;
         }
 
+        case Op::GetElementL: {
+            // The indexes before the last are on the stack (checked); the last is the local.
+            const Instruction& more = *ip++;
+            const Value* last = local(more.a, more.b, more.pos);
+            if (!last) goto fail;
+            std::int32_t combined = 0;
+            if (const std::string_view e = IndexOf(*last, combined); !e.empty()) VELTO_FAIL(in.pos, e);
+            Value* base = sp - (in.c - 1);
+            if (in.c == 2) combined += static_cast<std::int32_t>(base[0].RealPart()) * kArraySide;
+            if (!read(in.b, in.a, combined, in.pos, base[0])) goto fail;
+            sp = base + 1;
+            break;
+        }
+
         case Op::CheckSpecifier: {
             Value& x = sp[-1];
             if (x.IsString()) VELTO_FAIL(in.pos, msg::kWrongVariableIndexType);
@@ -802,11 +785,11 @@ dispatch:
                                                         callee->kind() == CCode::kProgram &&
                                                         m_depth < kMaxExecutionDepth && !StackLow(m_stack)) {
                 Value* args = sp - in.c;
-                Activation* a = NewActivation();
-                a->arguments.Save(*this, {args, in.c});
+                const std::size_t inUse = ArgumentSave::InUse(*this);
                 errors.ClearRecorded();
                 ++m_depth;
-                BeginActivation(a, *callee, *fr->self, *fr->other);
+                Activation* a = BeginActivation(*callee, *fr->self, *fr->other, inUse);
+                a->arguments.Save(*this, {args, in.c}, inUse, a->stack + a->stackSize);
                 a->script = in.a;
                 a->callResult = Value();
                 a->result = &a->callResult;
@@ -1113,27 +1096,27 @@ fail:
     errors.Record(*act->code, fr->errorPosition, fr->error);
     ok = false;
 done:
-    EndActivation(act);
     if (act->script >= 0) {
-        // A called script ends: its caller goes on with the result, or fails as well.
+        // A called script ends: its caller goes on with the result, or fails as well. The
+        // caller's arguments come back before the frame that keeps them is released.
         const std::int32_t number = act->script;
         Value r = std::move(act->callResult);
+        act->arguments.Restore(*this);
+        Activation* caller = act->caller;
+        ip = act->returnIp;
+        sp = act->returnSp;
+        EndActivation(act);
         --m_depth;
         if (!ok) {
             r = Value::String(msg::kScriptResultError);
             NameFailedScript(number);
         }
-        act->arguments.Restore(*this);
-        Activation* caller = act->caller;
-        ip = act->returnIp;
-        sp = act->returnSp;
-        m_activations->Release(act->activationMark);
         enter(caller);
         *sp++ = std::move(r);
         if (!ok) goto done; // the error is recorded already
         goto dispatch;
     }
-    m_activations->Release(act->activationMark);
+    EndActivation(act);
     return ok;
 }
 

@@ -37,10 +37,12 @@
 //   JumpLt ... are a comparison and JumpIfFalse or JumpIfTrue in one (a comparison never gives
 //   a string, so the condition's own error cannot occur).
 // - Loops test their condition at the bottom (a jump to the test comes first), so one round
-//   takes a single jump. A `for` whose step adds a constant to a local that the condition
-//   compares with a constant puts LoopLt (...) before the step: when the local, the step and
-//   the bound are reals and the step adds or subtracts, it does the step and the test itself and
-//   skips them; otherwise they run as usual.
+//   takes a single jump. A `for` whose step adds a real constant to a local or subtracts one
+//   from it, and whose condition compares that local with a real constant, puts LoopLt (...)
+//   before the step. Its b names two constants, the amount added (the step, negated for `-=`)
+//   and the bound; pos is the local's slot (it raises no error). When the local is a real, it
+//   does the step and the test itself, jumping to a or skipping both; otherwise they run as
+//   usual.
 // - Statements leave the stack empty, so jumps between statements never unwind it.
 // - Messages selected by c are the ErrorText entries of Bytecode.h.
 //
@@ -60,6 +62,7 @@ namespace velto {
     X(GetBare,        "a: user var             [] -> [v]          GetVar without specifier")       \
     X(GetVarComputed, "a: var, c: index count  [s i j?] -> [v]    read with computed specifier")   \
     X(GetElement,     "a: var, b: specifier, c: index count  [i j?] -> [v]  checks the last index")\
+    X(GetElementL,    "a: var, b: specifier, c: index count  [i?] -> [v]  GetElement, the last index a local (Operands: local var, slot, pos)") \
     X(GetLocalIndex,  "a: user var, b: slot    [] -> [i]   GetLocal and CheckIndex (Operands: local pos)") \
     X(CheckSpecifier, "[x] -> [s]              x must be a real; s is it rounded to 32 bits")     \
     X(CheckIndex,     "[x] -> [i]              x must be a real rounding to 0 .. 31999")           \
@@ -136,12 +139,12 @@ namespace velto {
     X(JumpNeLK,       "a: target, b: constant, c: when  [] -> []  on v != k")                      \
     X(JumpGeLK,       "a: target, b: constant, c: when  [] -> []  on v >= k")                      \
     X(JumpGtLK,       "a: target, b: constant, c: when  [] -> []  on v > k")                       \
-    X(LoopLt,         "the ModifyLocalK and JumpLtLK on one local that follow, at once")           \
-    X(LoopLe,         "the ModifyLocalK and JumpLeLK that follow, at once")                         \
-    X(LoopEq,         "the ModifyLocalK and JumpEqLK that follow, at once")                         \
-    X(LoopNe,         "the ModifyLocalK and JumpNeLK that follow, at once")                         \
-    X(LoopGe,         "the ModifyLocalK and JumpGeLK that follow, at once")                         \
-    X(LoopGt,         "the ModifyLocalK and JumpGtLK that follow, at once")                         \
+    X(LoopLt,         "a: target, b: constants, pos: slot  the ModifyLocalK and JumpLtLK that follow, at once") \
+    X(LoopLe,         "a: target, b: constants, pos: slot  the ModifyLocalK and JumpLeLK that follow, at once") \
+    X(LoopEq,         "a: target, b: constants, pos: slot  the ModifyLocalK and JumpEqLK that follow, at once") \
+    X(LoopNe,         "a: target, b: constants, pos: slot  the ModifyLocalK and JumpNeLK that follow, at once") \
+    X(LoopGe,         "a: target, b: constants, pos: slot  the ModifyLocalK and JumpGeLK that follow, at once") \
+    X(LoopGt,         "a: target, b: constants, pos: slot  the ModifyLocalK and JumpGtLK that follow, at once") \
     X(SetVar,         "a: var, b: specifier    [v] -> []   plain `=` to a plain variable")         \
     X(SetLocal,       "a: user var, b: slot    [v] -> []   SetVar with specifier local")           \
     X(SetBare,        "a: user var             [v] -> []   SetVar without specifier")              \

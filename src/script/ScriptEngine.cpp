@@ -30,12 +30,6 @@ bool ScriptEngine::ScriptExists(std::int32_t number) const {
     return ScriptCode(number) != nullptr;
 }
 
-const CCode* ScriptEngine::ScriptCode(std::int32_t number) const {
-    if (number < 0 || static_cast<std::size_t>(number) >= m_scripts.size()) return nullptr;
-    const auto& script = m_scripts[static_cast<std::size_t>(number)];
-    return script ? &script->code : nullptr;
-}
-
 std::string ScriptEngine::ScriptName(std::int32_t number) const {
     if (!ScriptExists(number)) return std::string(msg::kUndefinedName);
     return m_scripts[static_cast<std::size_t>(number)]->name;

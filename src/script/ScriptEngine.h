@@ -12,6 +12,7 @@
 #include "script/BuiltinVariables.h"
 #include "script/Code.h"
 #include "script/ErrorReporter.h"
+#include "script/FrameStack.h"
 #include "script/Functions.h"
 #include "script/GlobalScope.h"
 #include "script/Instance.h"
@@ -21,6 +22,7 @@
 #include "script/Value.h"
 #include "script/VariableTable.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -98,7 +100,11 @@ public:
     bool ScriptExists(std::int32_t number) const;
     // The name, or "<undefined>".
     std::string ScriptName(std::int32_t number) const;
-    const CCode* ScriptCode(std::int32_t number) const;
+    const CCode* ScriptCode(std::int32_t number) const {
+        if (number < 0 || static_cast<std::size_t>(number) >= m_scripts.size()) return nullptr;
+        const auto& script = m_scripts[static_cast<std::size_t>(number)];
+        return script ? &script->code : nullptr;
+    }
     // Compiles every script in order; the first failure is reported as a fatal error
     // ("COMPILATION ERROR in Script: " name, CR, the compile message) and gives false.
     bool CompileScripts();
@@ -113,8 +119,11 @@ public:
     // ---- state ---------------------------------------------------------------------------------
 
     CGlobalScope globals;
-    // argument0 .. argument15 of the running script call.
+    // argument0 .. argument15 of the running script call. Code that writes a slot either puts
+    // back what it found before it returns (as actions and extension calls do) or tells the
+    // engine with ArgumentWritten, so that a script call puts the caller's slots back exactly.
     std::array<Value, kMaxCallArguments> arguments;
+    void ArgumentWritten(std::size_t slot) { m_argumentsInUse = std::max(m_argumentsInUse, slot + 1); }
     // The relative flag of the action being executed (`argument_relative`).
     bool argumentRelative = false;
     ScriptSettings settings;
@@ -171,13 +180,13 @@ private:
     struct LoopSlot;
     struct Frame;
     struct Activation;
-    template <class T> class FrameStack;
     class ArgumentSave;
 
     bool Run(const CCode& code, ScriptInstance& self, ScriptInstance& other, Value& result);
-    // The next activation (storage only), and the start and end of the code it runs.
-    Activation* NewActivation();
-    void BeginActivation(Activation* a, const CCode& code, ScriptInstance& self, ScriptInstance& other);
+    // The start of an activation that runs code, with extraValues values after its stack (where
+    // a call keeps the caller's arguments), and its end.
+    Activation* BeginActivation(const CCode& code, ScriptInstance& self, ScriptInstance& other,
+                                std::size_t extraValues);
     void EndActivation(Activation* a);
     // Puts "In script " name ":" CR in front of the recorded message of a failed call.
     void NameFailedScript(std::int32_t number);
@@ -203,16 +212,16 @@ private:
     int m_depth = 0;
     // The index of argument0; argument1 .. argument15 follow it.
     std::int32_t m_firstArgumentVariable = 0;
-    // The argument slots from this one on are probably the real 0 (see ArgumentFrame).
+    // The argument slots from this one on are probably the real 0 (see ArgumentSave).
     std::size_t m_argumentsInUse = kMaxCallArguments;
 
     // Interpreter storage reused by every execution: values, loop state, the local slots and
     // the activations live in frames that never move once handed out; `with` keeps its chosen
     // instances in one growing list.
-    std::unique_ptr<FrameStack<Value>> m_values;
-    std::unique_ptr<FrameStack<LoopSlot>> m_loops;
-    std::unique_ptr<FrameStack<Value*>> m_localSlots;
-    std::unique_ptr<FrameStack<Activation>> m_activations;
+    FrameStack<Value> m_values;
+    FrameStack<LoopSlot> m_loops;
+    FrameStack<Value*> m_localSlots;
+    FrameStack<Activation> m_activations;
     std::vector<ScriptInstance*> m_withInstances;
 };
 

@@ -23,6 +23,11 @@
 #include <string_view>
 #include <utility>
 
+// Copies, moves and releases are a test and a count or nothing at all; they are always inlined,
+// including into the interpreter's dispatch loop, which is too large for the compiler to do so
+// on its own.
+#define VELTO_VALUE_INLINE [[gnu::always_inline]] inline
+
 namespace velto {
 
 // The longest string the language builds; longer results are the error "String too long.".
@@ -67,18 +72,18 @@ public:
     static Value String(std::string_view text);
     static Value EmptyString() { return Value(detail::StrRep::Empty(), Adopt{}); }
 
-    Value(const Value& o) : m_str(o.m_str), m_real(o.m_real) {
+    VELTO_VALUE_INLINE Value(const Value& o) : m_str(o.m_str), m_real(o.m_real) {
         if (m_str) m_str->AddRef();
     }
-    Value(Value&& o) noexcept : m_str(std::exchange(o.m_str, nullptr)), m_real(o.m_real) {}
-    Value& operator=(const Value& o) {
+    VELTO_VALUE_INLINE Value(Value&& o) noexcept : m_str(std::exchange(o.m_str, nullptr)), m_real(o.m_real) {}
+    VELTO_VALUE_INLINE Value& operator=(const Value& o) {
         if (o.m_str) o.m_str->AddRef();
         if (m_str) m_str->Release();
         m_str = o.m_str;
         m_real = o.m_real;
         return *this;
     }
-    Value& operator=(Value&& o) noexcept {
+    VELTO_VALUE_INLINE Value& operator=(Value&& o) noexcept {
         if (this != &o) {
             if (m_str) m_str->Release();
             m_str = std::exchange(o.m_str, nullptr);
@@ -86,7 +91,7 @@ public:
         }
         return *this;
     }
-    ~Value() {
+    VELTO_VALUE_INLINE ~Value() {
         if (m_str) m_str->Release();
     }
 
@@ -99,7 +104,7 @@ public:
     // The bytes of a string; empty for a real. Valid while this value (or a copy) lives.
     std::string_view StringPart() const { return m_str ? m_str->View() : std::string_view{}; }
 
-    void SetReal(double real) {
+    VELTO_VALUE_INLINE void SetReal(double real) {
         if (m_str) {
             m_str->Release();
             m_str = nullptr;
@@ -111,9 +116,9 @@ public:
     // A value is true when it is a real of at least 0.5.
     bool IsTrue() const { return m_str == nullptr && m_real >= 0.5; }
     // The real +0 exactly (what a new value holds); -0 is not.
-    bool IsRealZero() const {
-        return (reinterpret_cast<std::uintptr_t>(m_str) | std::bit_cast<std::uint64_t>(m_real)) == 0;
-    }
+    bool IsRealZero() const { return Bits() == 0; }
+    // Zero exactly for the real +0; lets a loop test many values with one comparison.
+    std::uint64_t Bits() const { return reinterpret_cast<std::uintptr_t>(m_str) | std::bit_cast<std::uint64_t>(m_real); }
 
     // Same kind and the same number (exactly) or the same bytes; used by switch matching.
     bool ExactlyEquals(const Value& o) const;

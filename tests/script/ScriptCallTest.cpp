@@ -61,6 +61,8 @@ TEST(ScriptCalls, EachCallKeepsItsOwnState) {
           {"t", "argument5 = 7; argument0 = -0; s(1); trace(argument5, argument0)"}},
          "t(9)",
          "0,1 7,-0"},
+        // Slots the callee writes beyond its arguments, by name or by index, are 0 again after.
+        {{{"s", "argument7 = 3; argument[8] = 4"}, {"t", "s(1); trace(argument7, argument8)"}}, "t()", "0,0"},
         {{{"visit", "with (argument0) v = 1; v = 2"}}, "i = spawn(3); visit(i); trace(v, i.v)", "2,1"},
         {{{"e", "trace(1); exit; trace(2)"}}, "e(); trace(3)", "1 3"},
         // A failure in code run by a built-in function inside a call is reported there.

@@ -31,6 +31,8 @@ TEST(Statements, ConditionsAndLoops) {
         // Counting loops over a `var`, whose step and test may run as one instruction.
         {"var i; for (i = 0; i < 3; i += 1) trace(i)", "0 1 2"},
         {"var i; for (i = 5; i > 0; i -= 2) trace(i)", "5 3 1"},
+        {"var i; for (i = 0; i < 3; i -= -1) trace(i)", "0 1 2"},
+        {"var i; for (i = 0; i != 1; i += 0.25) trace(i)", "0 0.25 0.5 0.75"},
         {"var i; for (i = 1; i < 10; i *= 3) trace(i)", "1 3 9"},
         {"var i; for (i = 0; i < 5; i += 1) { if (i mod 2 == 0) continue; trace(i) }", "1 3"},
         {"var i; for (i = 0; i < 1.5; i += 0.5) trace(i)", "0 0.5 1"},

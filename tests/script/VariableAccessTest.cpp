@@ -123,6 +123,11 @@ TEST(VariableAccess, Arrays) {
         {"var a, i; a[1] = 1; trace(a[i])", "1:29: Unknown variable i"},
         {"var a, i, j; i = -1; a[i, j] = 1", "1:22: Negative array index"},
         {"var a; a[1] = 1; trace(a[2])", "1:24: Unknown variable a or array index out of bounds"},
+        // A local last index: rounded for the read only, the row before it from the stack.
+        {"var i; a[2] = 3; i = 1.6; trace(a[i], i)", "3,1.6"},
+        {"var i, j; i = 1; j = 2; a[1, 2] = 7; a[2] = 8; trace(a[i, j], a[0, j], self.a[i, j])", "7,8,7"},
+        {"var j; j = 32000; trace(a[0, j])", "1:25: Array index >= 32000"},
+        {"var j; a = 1; j = 1; trace(a[j])", "1:28: Unknown variable a or array index out of bounds"},
     };
     for (const Case& c : cases) {
         World w;
