@@ -81,6 +81,8 @@ public:
     // Frees the textures, the device and the window, and restores the display mode.
     void Shutdown();
     bool Running() const { return m_device != nullptr; }
+    // The desktop's handle of the game window; 0 without one.
+    std::uint64_t NativeWindowHandle() const { return m_window ? m_window->NativeHandle() : 0; }
 
     // ---- frames ----
     // A scene is always open between presents; kept for the order of the run loop.

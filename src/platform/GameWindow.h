@@ -4,6 +4,7 @@
 
 #include "platform/RenderDevice.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,10 @@ public:
     virtual void SetMousePosition(int x, int y) = 0;
 
     virtual WindowChanges TakeChanges() = 0;
+
+    // The desktop's own handle of the window (an X11 window id, for instance); 0 when the
+    // window has none that other programs could use.
+    virtual std::uint64_t NativeHandle() const { return 0; }
 
     // The GPU device of this window's context; the window keeps the context, so the device
     // must be released before the window.

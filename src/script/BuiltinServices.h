@@ -26,6 +26,11 @@ public:
     // Empty when no temporary directory could be made.
     virtual std::string TempDirectory() const { return {}; }
 
+    // The desktop's handle of the game window (`window_handle`); 0 without a window.
+    virtual std::uint64_t WindowHandle() const { return 0; }
+    // Sets the process's scheduling priority for `set_program_priority` (-3 .. 3, 0 normal).
+    virtual void SetProgramPriority(int) {}
+
     // ---- clocks ----
     // Milliseconds of a monotonic clock, wrapping at 2^32.
     virtual std::uint32_t TickCount() const;

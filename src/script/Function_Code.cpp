@@ -158,7 +158,16 @@ void execute_file(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& ot
                 msg::kCompilationErrorFile, result);
 }
 
-// ---- debug output and title ---------------------------------------------------------------------
+// ---- the window, debug output, priority and title ------------------------------------------------
+
+void window_handle(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs&, Value& result) {
+    result.SetReal(static_cast<double>(engine.services->WindowHandle()));
+}
+
+void set_program_priority(ScriptEngine& engine, ScriptInstance&, ScriptInstance&, const FunctionArgs& args,
+                          Value&) {
+    engine.services->SetProgramPriority(args.argInt(0));
+}
 
 void show_debug_message(ScriptEngine&, ScriptInstance&, ScriptInstance&, const FunctionArgs& args, Value&) {
     g_environment->DebugMessage(DebugMessageText(args.arg(0)));
@@ -268,7 +277,9 @@ constexpr FunctionRow kScriptFunctions[] = {
 constexpr FunctionRow kCodeFunctions[] = {
     {"execute_string", execute_string, kAnyArgumentCount},
     {"execute_file", execute_file, kAnyArgumentCount},
+    {"window_handle", window_handle, 0},
     {"show_debug_message", show_debug_message, 1},
+    {"set_program_priority", set_program_priority, 1},
     {"set_application_title", set_application_title, 1},
     {"variable_global_exists", variable_global_exists, 1},
     {"variable_global_get", variable_global_get<0>, 1},

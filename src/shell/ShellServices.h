@@ -43,6 +43,9 @@ public:
 
     int Codepage() const { return m_codepage; }
 
+    std::uint64_t WindowHandle() const override;
+    void SetProgramPriority(int priority) override;
+
     void NoMoreLives() override;
     void NoMoreHealth() override;
 

@@ -1,4 +1,5 @@
-// The runner's services perform the no-more-lives and no-more-health events of the running game.
+// The runner's services perform the no-more-lives and no-more-health events of the running game
+// and set the process's priority.
 
 #include "shell/ShellServices.h"
 
@@ -9,6 +10,10 @@
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sys/resource.h>
 
 namespace velto {
 namespace {
@@ -46,6 +51,28 @@ TEST(ShellServicesTest, LivesAndHealthRunningOutPerformTheirEventsForEveryInstan
     Value out;
     ASSERT_TRUE(engine.ReadVariable(self, self, nullptr, kGlobal, engine.variables.Resolve("out"), 0, out));
     EXPECT_EQ(out.StringPart(), "LLLLHHHH");
+}
+
+// Lowering the priority cannot be undone without privileges, so each case runs in a child.
+TEST(ShellServicesTest, ProgramPriorityBecomesANiceValue) {
+    const std::unique_ptr<Platform> platform = CreateNullPlatform();
+    ShellServices services(*platform, 1252);
+    const int start = getpriority(PRIO_PROCESS, 0);
+    const struct {
+        int priority;
+        int nice;
+    } cases[] = {{-3, 19}, {-2, 10}, {-1, 5}, {7, start}};
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                services.SetProgramPriority(c.priority);
+                std::exit(getpriority(PRIO_PROCESS, 0) == std::max(c.nice, start) ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.priority;
+    }
+    // No window, no handle.
+    EXPECT_EQ(services.WindowHandle(), 0u);
 }
 
 } // namespace

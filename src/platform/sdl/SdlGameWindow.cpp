@@ -2,6 +2,7 @@
 #include "platform/sdl/GlDevice.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <array>
@@ -63,6 +64,17 @@ public:
     }
 
     bool Headless() const override { return m_headless; }
+
+    std::uint64_t NativeHandle() const override {
+        if (m_headless) return 0;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(m_window, &info)) return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (info.subsystem == SDL_SYSWM_X11) return static_cast<std::uint64_t>(info.info.x11.window);
+#endif
+        return 0;
+    }
 
     DisplayMode Desktop() const override {
         DisplayMode mode;
