@@ -1,5 +1,6 @@
 #include "graphics/GraphicsSystem.h"
 
+#include "common/Utf8.h"
 #include "data/GameData.h"
 #include "graphics/GraphicsMessages.h"
 #include "graphics/ImageFile.h"
@@ -18,17 +19,7 @@ std::string Windows1252ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char ch : text) {
-        const char32_t c = table[static_cast<unsigned char>(ch)];
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        AppendUtf8(out, table[static_cast<unsigned char>(ch)]);
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "runtime/Input.h"
 
+#include "common/Utf8.h"
+
 namespace velto {
 namespace {
 
@@ -13,27 +15,6 @@ std::size_t At(std::int32_t k) {
     return static_cast<std::size_t>(k);
 }
 
-// A code point as UTF-8.
-std::string Utf8Of(std::int32_t cp) {
-    std::string s;
-    const auto u = static_cast<std::uint32_t>(cp);
-    if (u < 0x80) {
-        s += static_cast<char>(u);
-    } else if (u < 0x800) {
-        s += static_cast<char>(0xC0 | (u >> 6));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        s += static_cast<char>(0xE0 | (u >> 12));
-        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | ((u >> 18) & 0x07));
-        s += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    }
-    return s;
-}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "shell/CodePage.h"
 
+#include "common/Utf8.h"
+
 #include <cerrno>
 #include <iconv.h>
 
@@ -7,12 +9,7 @@ namespace velto {
 namespace {
 
 void AppendLatin1(std::string& out, unsigned char c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else {
-        out.push_back(static_cast<char>(0xC0 | c >> 6));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    AppendUtf8(out, c);
 }
 
 } // namespace

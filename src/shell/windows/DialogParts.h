@@ -2,6 +2,7 @@
 // The pieces the runner's own windows are drawn with: the plain look's colours, frames with
 // a title bar, push buttons and scrolling lists of text.
 
+#include "common/Utf8.h"
 #include "shell/windows/ModalWindow.h"
 
 #include <cstdint>
@@ -48,8 +49,6 @@ inline bool Inside(const WindowRect& r, int x, int y) {
     return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
 }
 
-// A character's UTF-8 bytes (nothing for a value that is not a character).
-std::string Utf8Of(std::int32_t codePoint);
 
 // The font of the runner's own windows.
 WindowFont DialogFont();
