@@ -13,6 +13,9 @@ status=0
 echo "== tests"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure || status=1
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# The software GL driver runs without threads of its own (rasteriser workers, shader-cache
+# queue): they end in its exit handler, and the leak checker crashes when one of them ends
+# while it walks the threads.
+LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure || status=1
 exit $status

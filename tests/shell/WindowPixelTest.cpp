@@ -110,11 +110,6 @@ TEST_F(WindowPixelTest, ErrorWindowShowsTheLatestMessageAndItsButtons) {
 }
 
 TEST_F(WindowPixelTest, MenuShowsItsItemsTheHighlightAndTheSeparator) {
-#if defined(__SANITIZE_ADDRESS__)
-    // After this test the leak checker's own tracer crashes at process exit (a fault of the
-    // checker while it walks the GL driver's threads, not a leak); the normal build covers it.
-    GTEST_SKIP() << "the leak checker crashes at exit after drawing the menu";
-#endif
     VELTO_START_OR_SKIP(320, 240);
     PopupMenu menu("Open|-|Close", -1, 20, 30);
     TBitmap32 out;
