@@ -259,7 +259,10 @@ bool ActionRunner::ExecuteAction(CInstance& self, CInstance& other, const CActio
     for (std::size_t i = 0; i < count; ++i) saved[i] = engine.arguments[i];
     const bool savedRelative = engine.argumentRelative;
     engine.argumentRelative = relative;
-    for (std::size_t i = 0; i < count; ++i) engine.arguments[i] = ArgumentValue(self, other, action, static_cast<int>(i));
+    for (std::size_t i = 0; i < count; ++i) {
+        engine.arguments[i] = ArgumentValue(self, other, action, static_cast<int>(i));
+        engine.ArgumentsWritten(i + 1);
+    }
     p.code->ExecuteAndReport(engine, &self, &other, result);
     for (std::size_t i = 0; i < count; ++i) engine.arguments[i] = std::move(saved[i]);
     engine.argumentRelative = savedRelative;

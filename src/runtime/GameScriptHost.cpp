@@ -105,6 +105,7 @@ bool GameScriptHost::CallCode(const Entry& entry, ScriptInstance& self, ScriptIn
     std::array<Value, kMaxCallArguments> saved = std::move(m_engine.arguments);
     for (std::size_t i = 0; i < m_engine.arguments.size(); ++i)
         m_engine.arguments[i] = static_cast<int>(i) < args.count() ? args.arg(static_cast<int>(i)) : Value();
+    m_engine.ArgumentsWritten(std::min(static_cast<std::size_t>(args.count()), m_engine.arguments.size()));
     const bool ok = m_engine.Execute(*entry.code, &self, &other, result);
     if (!ok && !m_engine.errors.Aborting()) {
         m_engine.errors.SetRecordedMessage(std::string(msg::kInExtensionFunction) + entry.function->name +

@@ -6,6 +6,7 @@
 // the enclosing loop: their `break` or `continue` ends the `for` and passes on outward.
 
 #include "script/Compiler.h"
+#include "script/LanguageBuiltins.h"
 #include "script/Rounding.h"
 #include "script/ScriptLimits.h"
 
@@ -91,6 +92,10 @@ private:
                 Emit(Op::GetLocal, e.op, LocalSlot(e.op), 0, e.position);
             } else if (IsUserVariable(e.op) && e.instance == kNoSpecifier) {
                 Emit(Op::GetBare, e.op, 0, 0, e.position);
+            } else if (const std::int32_t slot = e.op - kArgument0Variable;
+                       slot >= 0 && slot < kMaxCallArguments && (e.instance == kNoSpecifier || e.instance == kSelf)) {
+                // Built-in variables are never declared global, so this is always the slot.
+                Emit(Op::GetArgument, slot, 0, 0, e.position);
             } else {
                 Emit(Op::GetVar, e.op, e.instance, 0, e.position);
             }

@@ -128,6 +128,7 @@ void ExecuteText(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& oth
     std::array<Value, kMaxCallArguments> saved = engine.arguments;
     for (std::size_t i = 0; i < engine.arguments.size(); ++i)
         engine.arguments[i] = i < arguments.size() ? arguments[i] : Value();
+    engine.ArgumentsWritten(std::min(arguments.size(), engine.arguments.size()));
     CCode code(text, false);
     if (code.Compile(engine)) {
         engine.ExecuteAndReport(code, &self, &other, result);

@@ -27,11 +27,9 @@ struct ScriptEngine::LoopSlot {
     ScriptInstance* savedOther = nullptr;
 };
 
-ScriptEngine::ScriptEngine()
-    : world(&m_noInstances), host(&m_noHost), m_activations(64) {
+ScriptEngine::ScriptEngine() : world(&m_noInstances), host(&m_noHost), m_activations(64) {
     RegisterLanguageConstants(constants);
     RegisterBuiltinVariables(ArgumentVariableRows());
-    m_firstArgumentVariable = variables.FindBuiltin("argument0").value_or(kFirstUserVariable);
 }
 
 ScriptEngine::~ScriptEngine() = default;
@@ -97,53 +95,21 @@ bool ScriptEngine::EnterExecution(const CCode& code, std::int32_t position) {
 }
 
 // The caller's argument variables are kept while a script runs. Only the slots that are not the
-// real 0 are saved and restored, and only slots below m_argumentsInUse are searched for them.
-// Before a call the slots from there on are checked to be 0 (one quick pass), so a slot written
-// there by code that puts it back later (an action's arguments) is still saved. After the call
-// the count is trusted: while the callee ran, every write that stays was either a script call's
-// arguments (which set the count) or an argument variable's (which raises it).
+// real 0 are saved and restored, and only slots below m_argumentsInUse are searched for them:
+// every write of a slot raises that count (ArgumentsWritten), and a call sets it to its number
+// of arguments and puts the caller's back at its end.
 class ScriptEngine::ArgumentSave {
 public:
     // The number of leading slots that may hold something else than the real 0: the room Save
     // needs.
     [[gnu::always_inline]] static std::size_t InUse(const ScriptEngine& engine) {
-        static_assert(kMaxCallArguments == 16);
-        // The slots from n on are the real 0 when all their bits are; the switch enters the
-        // unrolled test at slot n.
-        const std::size_t n = engine.m_argumentsInUse;
-        const Value* slots = engine.arguments.data();
-        std::uint64_t bits = 0;
-        switch (n) {
-#define VELTO_ARGUMENT_SLOT(i)                                                                               \
-    case i:                                                                                                  \
-        bits |= slots[i].Bits();                                                                             \
-        [[fallthrough]];
-            VELTO_ARGUMENT_SLOT(0)
-            VELTO_ARGUMENT_SLOT(1)
-            VELTO_ARGUMENT_SLOT(2)
-            VELTO_ARGUMENT_SLOT(3)
-            VELTO_ARGUMENT_SLOT(4)
-            VELTO_ARGUMENT_SLOT(5)
-            VELTO_ARGUMENT_SLOT(6)
-            VELTO_ARGUMENT_SLOT(7)
-            VELTO_ARGUMENT_SLOT(8)
-            VELTO_ARGUMENT_SLOT(9)
-            VELTO_ARGUMENT_SLOT(10)
-            VELTO_ARGUMENT_SLOT(11)
-            VELTO_ARGUMENT_SLOT(12)
-            VELTO_ARGUMENT_SLOT(13)
-            VELTO_ARGUMENT_SLOT(14)
-            VELTO_ARGUMENT_SLOT(15)
-#undef VELTO_ARGUMENT_SLOT
-        default:
-            break;
-        }
-        return bits == 0 ? n : kMaxCallArguments;
+        return engine.m_argumentsInUse;
     }
 
     // Saves the caller's slots below inUse (InUse) in saved and puts args (the rest real 0) in
-    // their place.
-    [[gnu::always_inline]] void Save(ScriptEngine& engine, std::span<const Value> args, std::size_t inUse,
+    // their place; args that are not const are moved there.
+    template <class V>
+    [[gnu::always_inline]] void Save(ScriptEngine& engine, std::span<V> args, std::size_t inUse,
                                      Value* saved) {
         m_saved = saved;
         m_inUse = inUse;
@@ -156,7 +122,13 @@ public:
                 m_kept |= 1u << i;
             }
         }
-        for (std::size_t i = 0; i < args.size(); ++i) slots[i] = args[i];
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            if constexpr (std::is_const_v<V>) {
+                slots[i] = args[i];
+            } else {
+                slots[i] = std::move(args[i]);
+            }
+        }
         engine.m_argumentsInUse = args.size();
     }
     // Puts the caller's slots back; what the callee left in the others is released.
@@ -385,18 +357,22 @@ struct ScriptEngine::Activation {
 
 // Inlined into the dispatch loop, where a script call begins and ends an activation.
 [[gnu::always_inline]] inline ScriptEngine::Activation*
-ScriptEngine::BeginActivation(const CCode& code, ScriptInstance& self, ScriptInstance& other, std::size_t extraValues) {
+ScriptEngine::BeginActivation(const CCode& code, ScriptInstance& self, ScriptInstance& other,
+                              std::size_t extraValues) {
     const auto activationMark = m_activations.GetMark();
     Activation* a = m_activations.Acquire(1);
     a->activationMark = activationMark;
     const CodeProgram& program = code.Program();
     a->code = &code;
     a->valueMark = m_values.GetMark();
-    a->loopMark = m_loops.GetMark();
-    a->localSlotMark = m_localSlots.GetMark();
     a->stackSize = static_cast<std::size_t>(program.maxStack);
     a->stack = m_values.Acquire(a->stackSize + extraValues);
-    a->loops = m_loops.Acquire(static_cast<std::size_t>(program.loopSlots));
+    // Loop and local slots only for code that has them (most scripts have neither).
+    a->loops = nullptr;
+    if (program.loopSlots > 0) {
+        a->loopMark = m_loops.GetMark();
+        a->loops = m_loops.Acquire(static_cast<std::size_t>(program.loopSlots));
+    }
     a->withMark = m_withInstances.size();
     a->depthMark = m_depth;
     Frame& f = a->f;
@@ -404,8 +380,12 @@ ScriptEngine::BeginActivation(const CCode& code, ScriptInstance& self, ScriptIns
     f.other = &other;
     // f.locals is null: a new activation has none and EndActivation drops them.
     f.localSlotCount = static_cast<std::size_t>(program.localSlots);
-    f.localSlots = m_localSlots.Acquire(f.localSlotCount);
-    std::fill_n(f.localSlots, f.localSlotCount, nullptr);
+    f.localSlots = nullptr;
+    if (f.localSlotCount > 0) {
+        a->localSlotMark = m_localSlots.GetMark();
+        f.localSlots = m_localSlots.Acquire(f.localSlotCount);
+        std::fill_n(f.localSlots, f.localSlotCount, nullptr);
+    }
     f.error = {};
     f.errorPosition = 0;
     a->script = -1;
@@ -416,8 +396,8 @@ ScriptEngine::BeginActivation(const CCode& code, ScriptInstance& self, ScriptIns
     // Strings left in the frame are released now rather than when the slots are reused.
     for (std::size_t i = 0; i < a->stackSize; ++i) a->stack[i].SetReal(0.0);
     m_values.Release(a->valueMark);
-    m_loops.Release(a->loopMark);
-    m_localSlots.Release(a->localSlotMark);
+    if (a->loops) m_loops.Release(a->loopMark);
+    if (a->f.localSlots) m_localSlots.Release(a->localSlotMark);
     if (m_withInstances.size() != a->withMark) m_withInstances.resize(a->withMark);
     m_depth = a->depthMark;
     a->f.locals.reset();
@@ -448,7 +428,8 @@ VELTO_INLINE inline std::string_view IndexOf(const Value& x, std::int32_t& index
     }
     std::int64_t i;
     // A real without an integer fails the check on the side it lies (NaN counts as too large).
-    if (!RoundToInt64(x.RealPart(), i)) return x.RealPart() < 0 ? msg::kNegativeArrayIndex : msg::kArrayIndexTooLarge;
+    if (!RoundToInt64(x.RealPart(), i))
+        return x.RealPart() < 0 ? msg::kNegativeArrayIndex : msg::kArrayIndexTooLarge;
     if (i < 0) return msg::kNegativeArrayIndex;
     if (i >= kArraySide) return msg::kArrayIndexTooLarge;
     index = static_cast<std::int32_t>(i);
@@ -511,10 +492,15 @@ bool ScriptEngine::Assign(Frame& f, std::int32_t spec, std::int32_t var, std::in
     }
     const CVariableList::Entry* entries = f.locals ? f.locals->Entries().data() : nullptr;
     const bool written = WriteVariable(*f.self, *f.other, f.locals, spec, var, combined, value);
-    if (f.locals && f.locals->Entries().data() != entries) std::fill_n(f.localSlots, f.localSlotCount, nullptr);
+    if (f.locals && f.locals->Entries().data() != entries)
+        std::fill_n(f.localSlots, f.localSlotCount, nullptr);
     return written || f.Fail(targetPosition, msg::kCannotAssign);
 }
 
+// The dispatch table takes the addresses of labels and jumps through them, an extension of the
+// language that GCC and Clang both have.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
 bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& other, Value& result) {
     Activation* act = BeginActivation(code, self, other, 0);
     act->result = &result;
@@ -543,7 +529,8 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
     auto directList = [&](std::int32_t spec, std::int32_t var) VELTO_INLINE -> CVariableList* {
         if (VariableTable::IsBuiltinIndex(var)) return nullptr;
         // The two common specifiers first.
-        if (spec == kNoSpecifier) return globals.IsDeclaredGlobal(var) ? &globals.Variables() : &fr->self->localVariables;
+        if (spec == kNoSpecifier)
+            return globals.IsDeclaredGlobal(var) ? &globals.Variables() : &fr->self->localVariables;
         if (spec == kLocal) return fr->locals.get();
         switch (spec) {
         case kSelf:
@@ -589,7 +576,8 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
     // The plain value of a local: through its slot (filled on first use), else read by the
     // general rules into scratch. Null with the error set when the read fails.
     Value scratch;
-    auto local = [&](std::int32_t var, std::int32_t slot, std::int32_t position) VELTO_INLINE -> const Value* {
+    auto local = [&](std::int32_t var, std::int32_t slot, std::int32_t position)
+                     VELTO_INLINE -> const Value* {
         Value*& p = localSlots[slot];
         if (!p && fr->locals) p = fr->locals->Find(var, 0);
         if (p) return p;
@@ -604,9 +592,18 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
         return nullptr;
     };
 
+#define VELTO_CASE(name)                                                                                     \
+    case Op::name:                                                                                           \
+        velto_op_##name:
+#define VELTO_NEXT                                                                                           \
+    do {                                                                                                     \
+        in = ip++;                                                                                           \
+        goto* kDispatch[static_cast<std::size_t>(in->op)];                                                   \
+    } while (0)
+
 #define VELTO_FAIL(position, message)                                                                        \
     do {                                                                                                     \
-        fr->Fail((position), (message));                                                                       \
+        fr->Fail((position), (message));                                                                     \
         goto fail;                                                                                           \
     } while (0)
 
@@ -614,17 +611,17 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
 // and r; otherwise the general operator decides (strings, errors). The K forms take the right
 // operand from the constants, the L forms from a local (fetched by the prologue).
 #define VELTO_REAL_OPERATOR(label, name, prologue, left, right, pops, condition, expr)                       \
-    case Op::label: {                                                                                        \
+    VELTO_CASE(label) {                                                                                      \
         prologue Value& a = left;                                                                            \
         const Value& b = right;                                                                              \
         if (a.IsReal() && b.IsReal() && (condition)) {                                                       \
             const double l = a.RealPart(), r = b.RealPart();                                                 \
             a.SetReal(expr);                                                                                 \
-        } else if (const std::string_view e = ApplyBinary(BinaryOp::name, a, b, a); !e.empty()) {                           \
-            VELTO_FAIL(in.pos, e);                                                                       \
+        } else if (const std::string_view e = ApplyBinary(BinaryOp::name, a, b, a); !e.empty()) {            \
+            VELTO_FAIL(in->pos, e);                                                                          \
         }                                                                                                    \
         sp -= (pops);                                                                                        \
-        break;                                                                                               \
+        VELTO_NEXT;                                                                                          \
     }
 // The local var in slot as `operand`; a failed read ends the execution.
 #define VELTO_LOCAL_OPERAND(var, slot, position)                                                             \
@@ -632,24 +629,24 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
     if (!operand) goto fail;
 #define VELTO_REAL_BINARY(name, condition, expr)                                                             \
     VELTO_REAL_OPERATOR(name, name, , sp[-2], sp[-1], 1, condition, expr)                                    \
-    VELTO_REAL_OPERATOR(name##K, name, , sp[-1], pool[in.a], 0, condition, expr)
+    VELTO_REAL_OPERATOR(name##K, name, , sp[-1], pool[in->a], 0, condition, expr)
 #define VELTO_ARITHMETIC(name, condition, expr)                                                              \
     VELTO_REAL_BINARY(name, condition, expr)                                                                 \
-    VELTO_REAL_OPERATOR(name##L, name, VELTO_LOCAL_OPERAND(in.a, in.b, in.pos), sp[-1], *operand, 0, condition, \
-                        expr)
+    VELTO_REAL_OPERATOR(name##L, name, VELTO_LOCAL_OPERAND(in->a, in->b, in->pos), sp[-1], *operand, 0,      \
+                        condition, expr)
 #define VELTO_BINARY(name)                                                                                   \
-    case Op::name:                                                                                           \
-        if (const std::string_view e = ApplyBinary(BinaryOp::name, sp[-2], sp[-1], sp[-2]); !e.empty())                     \
-            VELTO_FAIL(in.pos, e);                                                                       \
-        --sp;                                                                                                \
-        break;
+    VELTO_CASE(name)                                                                                         \
+    if (const std::string_view e = ApplyBinary(BinaryOp::name, sp[-2], sp[-1], sp[-2]); !e.empty())          \
+        VELTO_FAIL(in->pos, e);                                                                              \
+    --sp;                                                                                                    \
+    VELTO_NEXT;
 #define VELTO_UNARY(name, op)                                                                                \
-    case Op::name:                                                                                           \
-        if (const std::string_view e = ApplyUnary(op, sp[-1], sp[-1]); !e.empty()) VELTO_FAIL(in.pos, e);               \
-        break;
+    VELTO_CASE(name)                                                                                         \
+    if (const std::string_view e = ApplyUnary(op, sp[-1], sp[-1]); !e.empty()) VELTO_FAIL(in->pos, e);       \
+    VELTO_NEXT;
 // A comparison that decides a condition: jump to a when whether it holds is c.
 #define VELTO_COMPARE_JUMP_FORM(label, name, prologue, left, right, pops, expr)                              \
-    case Op::label: {                                                                                        \
+    VELTO_CASE(label) {                                                                                      \
         prologue const Value& a = left;                                                                      \
         const Value& b = right;                                                                              \
         bool holds;                                                                                          \
@@ -658,139 +655,149 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
             holds = (expr);                                                                                  \
         } else {                                                                                             \
             Value out;                                                                                       \
-            if (const std::string_view e = ApplyBinary(BinaryOp::name, a, b, out); !e.empty()) VELTO_FAIL(in.pos, e);   \
+            if (const std::string_view e = ApplyBinary(BinaryOp::name, a, b, out); !e.empty())               \
+                VELTO_FAIL(in->pos, e);                                                                      \
             holds = out.IsTrue();                                                                            \
         }                                                                                                    \
         sp -= (pops);                                                                                        \
-        if (holds == (in.c != 0)) ip = instructions + in.a;                                                  \
-        break;                                                                                               \
+        if (holds == (in->c != 0)) ip = instructions + in->a;                                                \
+        VELTO_NEXT;                                                                                          \
     }
 // The LK forms compare the local of the Operands instruction that follows with a constant.
 #define VELTO_COMPARE_JUMP(name, expr)                                                                       \
     VELTO_COMPARE_JUMP_FORM(Jump##name, name, , sp[-2], sp[-1], 2, expr)                                     \
-    VELTO_COMPARE_JUMP_FORM(Jump##name##K, name, , sp[-1], pool[in.b], 1, expr)                              \
+    VELTO_COMPARE_JUMP_FORM(Jump##name##K, name, , sp[-1], pool[in->b], 1, expr)                             \
     VELTO_COMPARE_JUMP_FORM(Jump##name##LK, name, const Instruction& more = *ip++;                           \
-                            VELTO_LOCAL_OPERAND(more.a, more.b, more.pos), *operand, pool[in.b], 0, expr)   \
-    /* the step and the test that follow (four instructions) at once, for a local real */           \
-    case Op::Loop##name: {                                                                                   \
-        if (Value* v = localSlots[in.pos]; v && v->IsReal()) {                                               \
-            const double x = v->RealPart() + pool[in.b].RealPart();                                          \
+                            VELTO_LOCAL_OPERAND(more.a, more.b, more.pos), *operand, pool[in->b], 0, expr)   \
+    /* the step and the test that follow (four instructions) at once, for a local real */                    \
+    VELTO_CASE(Loop##name) {                                                                                 \
+        if (Value* v = localSlots[in->pos]; v && v->IsReal()) {                                              \
+            const double x = v->RealPart() + pool[in->b].RealPart();                                         \
             v->SetReal(x);                                                                                   \
-            const double d = x - pool[in.b + 1].RealPart();                                                  \
-            ip = (expr) ? instructions + in.a : ip + 4;                                                      \
+            const double d = x - pool[in->b + 1].RealPart();                                                 \
+            ip = (expr) ? instructions + in->a : ip + 4;                                                     \
         }                                                                                                    \
-        break;                                                                                               \
+        VELTO_NEXT;                                                                                          \
     }
 
-dispatch:
-    for (;;) {
-        const Instruction& in = *ip++;
-        switch (in.op) {
-        case Op::PushConst:
-            *sp++ = pool[in.a];
-            break;
+    // Each instruction's code ends by jumping straight to the next one's through this table
+    // (VELTO_NEXT), so every instruction has its own indirect jump, which the processor predicts
+    // far better than the single jump of a plain switch. Rare instructions go back to the switch.
+    static const void* const kDispatch[] = {
+#define VELTO_OPCODE_LABEL(name, doc) &&velto_op_##name,
+        VELTO_ENUMERATE_OPCODES(VELTO_OPCODE_LABEL)
+#undef VELTO_OPCODE_LABEL
+    };
+    const Instruction* in;
 
-        case Op::GetVar:
-            if (in.a < kFirstUserVariable && (in.b == kNoSpecifier || in.b == kSelf)) {
-                // A built-in variable of self (never a declared global); argument0 .. argument15
-                // are read directly, as their getters would.
-                if (const auto n = static_cast<std::uint32_t>(in.a - m_firstArgumentVariable); n < kMaxCallArguments) {
-                    *sp++ = arguments[n];
-                    break;
-                }
-                if (const BuiltinVariable* builtin = variables.Builtin(in.a)) {
+    for (;;) {
+        in = ip++;
+        switch (in->op) {
+            VELTO_CASE(PushConst)
+            *sp++ = pool[in->a];
+            VELTO_NEXT;
+
+            VELTO_CASE(GetVar)
+            if (in->a < kFirstUserVariable && (in->b == kNoSpecifier || in->b == kSelf)) {
+                // A built-in variable of self (never a declared global).
+                if (const BuiltinVariable* builtin = variables.Builtin(in->a)) {
                     builtin->get(*this, *fr->self, 0, *sp++);
-                    break;
+                    VELTO_NEXT;
                 }
             }
-            if (!read(in.b, in.a, 0, in.pos, *sp)) goto fail;
+            if (!read(in->b, in->a, 0, in->pos, *sp)) goto fail;
             ++sp;
-            break;
+            VELTO_NEXT;
 
-        case Op::GetLocal: {
-            const Value* v = local(in.a, in.b, in.pos);
-            if (!v) goto fail;
-            *sp++ = *v;
-            break;
-        }
+            VELTO_CASE(GetArgument)
+            *sp++ = arguments[static_cast<std::size_t>(in->a)];
+            VELTO_NEXT;
 
-        case Op::GetLocalIndex: {
-            const Instruction& more = *ip++;
-            const Value* v = local(in.a, in.b, more.pos);
-            if (!v) goto fail;
-            *sp++ = *v;
-            if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in.pos, e);
-            break;
-        }
+            VELTO_CASE(GetLocal) {
+                const Value* v = local(in->a, in->b, in->pos);
+                if (!v) goto fail;
+                *sp++ = *v;
+                VELTO_NEXT;
+            }
 
-        case Op::GetBare:
-            if (!read(kNoSpecifier, in.a, 0, in.pos, *sp)) goto fail;
+            VELTO_CASE(GetLocalIndex) {
+                const Instruction& more = *ip++;
+                const Value* v = local(in->a, in->b, more.pos);
+                if (!v) goto fail;
+                *sp++ = *v;
+                if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in->pos, e);
+                VELTO_NEXT;
+            }
+
+            VELTO_CASE(GetBare)
+            if (!read(kNoSpecifier, in->a, 0, in->pos, *sp)) goto fail;
             ++sp;
-            break;
+            VELTO_NEXT;
 
-        case Op::GetVarComputed: {
-            Value* base = sp - 1 - in.c;
-            const auto spec = static_cast<std::int32_t>(base[0].RealPart());
-            if (!read(spec, in.a, CombinedIndex(base + 1, in.c), in.pos, base[0])) goto fail;
-            sp = base + 1;
-            break;
-        }
+            VELTO_CASE(GetVarComputed) {
+                Value* base = sp - 1 - in->c;
+                const auto spec = static_cast<std::int32_t>(base[0].RealPart());
+                if (!read(spec, in->a, CombinedIndex(base + 1, in->c), in->pos, base[0])) goto fail;
+                sp = base + 1;
+                VELTO_NEXT;
+            }
 
-        case Op::GetElement: {
-            Value* base = sp - in.c;
-            if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in.pos, e);
-            if (!read(in.b, in.a, CombinedIndex(base, in.c), in.pos, base[0])) goto fail;
-            sp = base + 1;
-            break;
-        }
+            VELTO_CASE(GetElement) {
+                Value* base = sp - in->c;
+                if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in->pos, e);
+                if (!read(in->b, in->a, CombinedIndex(base, in->c), in->pos, base[0])) goto fail;
+                sp = base + 1;
+                VELTO_NEXT;
+            }
 
-        case Op::GetElementL: {
-            // The indexes before the last are on the stack (checked); the last is the local.
-            const Instruction& more = *ip++;
-            const Value* last = local(more.a, more.b, more.pos);
-            if (!last) goto fail;
-            std::int32_t combined = 0;
-            if (const std::string_view e = IndexOf(*last, combined); !e.empty()) VELTO_FAIL(in.pos, e);
-            Value* base = sp - (in.c - 1);
-            if (in.c == 2) combined += static_cast<std::int32_t>(base[0].RealPart()) * kArraySide;
-            if (!read(in.b, in.a, combined, in.pos, base[0])) goto fail;
-            sp = base + 1;
-            break;
-        }
+            VELTO_CASE(GetElementL) {
+                // The indexes before the last are on the stack (checked); the last is the local.
+                const Instruction& more = *ip++;
+                const Value* last = local(more.a, more.b, more.pos);
+                if (!last) goto fail;
+                std::int32_t combined = 0;
+                if (const std::string_view e = IndexOf(*last, combined); !e.empty()) VELTO_FAIL(in->pos, e);
+                Value* base = sp - (in->c - 1);
+                if (in->c == 2) combined += static_cast<std::int32_t>(base[0].RealPart()) * kArraySide;
+                if (!read(in->b, in->a, combined, in->pos, base[0])) goto fail;
+                sp = base + 1;
+                VELTO_NEXT;
+            }
 
-        case Op::CheckSpecifier: {
-            Value& x = sp[-1];
-            if (x.IsString()) VELTO_FAIL(in.pos, msg::kWrongVariableIndexType);
-            x.SetReal(RoundToInt32(x.RealPart()));
-            break;
-        }
+            VELTO_CASE(CheckSpecifier) {
+                Value& x = sp[-1];
+                if (x.IsString()) VELTO_FAIL(in->pos, msg::kWrongVariableIndexType);
+                x.SetReal(RoundToInt32(x.RealPart()));
+                VELTO_NEXT;
+            }
 
-        case Op::CheckIndex:
-            if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in.pos, e);
-            break;
+            VELTO_CASE(CheckIndex)
+            if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in->pos, e);
+            VELTO_NEXT;
 
-        case Op::CallBuiltin: {
-            Value* args = sp - in.c;
-            Value r;
-            functions.At(in.a).handler(*this, *fr->self, *fr->other, FunctionArgs({args, in.c}), r);
-            sp = args;
-            *sp++ = std::move(r);
-            break;
-        }
+            VELTO_CASE(CallBuiltin) {
+                Value* args = sp - in->c;
+                Value r;
+                functions.At(in->a).handler(*this, *fr->self, *fr->other, FunctionArgs({args, in->c}), r);
+                sp = args;
+                *sp++ = std::move(r);
+                VELTO_NEXT;
+            }
 
-        case Op::CallScript:
+            VELTO_CASE(CallScript)
             // A script that will run (as Execute would let it) becomes the running activation;
-            // anything else takes the general way below.
-            if (const CCode* callee = ScriptCode(in.a); callee && callee->Compiled() &&
-                                                        callee->kind() == CCode::kProgram &&
-                                                        m_depth < kMaxExecutionDepth && !StackLow(m_stack)) {
-                Value* args = sp - in.c;
+            // anything else takes the general way below. The activation takes no native stack,
+            // so only the nesting limit applies.
+            if (const CCode* callee = ScriptCode(in->a); callee && callee->Compiled() &&
+                                                         callee->kind() == CCode::kProgram &&
+                                                         m_depth < kMaxExecutionDepth) {
+                Value* args = sp - in->c;
                 const std::size_t inUse = ArgumentSave::InUse(*this);
                 errors.ClearRecorded();
                 ++m_depth;
                 Activation* a = BeginActivation(*callee, *fr->self, *fr->other, inUse);
-                a->arguments.Save(*this, {args, in.c}, inUse, a->stack + a->stackSize);
-                a->script = in.a;
+                a->arguments.Save(*this, std::span<Value>(args, in->c), inUse, a->stack + a->stackSize);
+                a->script = in->a;
                 a->callResult = Value();
                 a->result = &a->callResult;
                 a->caller = act;
@@ -799,36 +806,36 @@ dispatch:
                 enter(a);
                 sp = a->stack;
                 ip = instructions;
-                break;
+                VELTO_NEXT;
             }
             [[fallthrough]];
-        case Op::CallExtension: {
-            Value* args = sp - in.c;
-            Value r;
-            const bool called =
-                in.op == Op::CallScript
-                    ? CallScript(in.a, *fr->self, *fr->other, r, {args, in.c})
-                    : host->CallExtensionFunction(in.a, *fr->self, *fr->other, FunctionArgs({args, in.c}), r);
-            sp = args;
-            *sp++ = std::move(r);
-            if (!called) {
-                // The error is already recorded by the call.
-                ok = false;
-                goto done;
+            VELTO_CASE(CallExtension) {
+                Value* args = sp - in->c;
+                Value r;
+                const bool called = in->op == Op::CallScript
+                                        ? CallScript(in->a, *fr->self, *fr->other, r, {args, in->c})
+                                        : host->CallExtensionFunction(in->a, *fr->self, *fr->other,
+                                                                      FunctionArgs({args, in->c}), r);
+                sp = args;
+                *sp++ = std::move(r);
+                if (!called) {
+                    // The error is already recorded by the call.
+                    ok = false;
+                    goto done;
+                }
+                VELTO_NEXT;
             }
-            break;
-        }
 
             VELTO_UNARY(Not, UnaryOp::Not)
             VELTO_UNARY(Plus, UnaryOp::Plus)
             VELTO_UNARY(BitNot, UnaryOp::BitNot)
-        case Op::Neg:
+            VELTO_CASE(Neg)
             if (sp[-1].IsReal()) {
                 sp[-1].SetReal(-sp[-1].RealPart());
             } else {
-                VELTO_FAIL(in.pos, msg::kWrongUnaryType);
+                VELTO_FAIL(in->pos, msg::kWrongUnaryType);
             }
-            break;
+            VELTO_NEXT;
 
             VELTO_ARITHMETIC(Add, true, l + r)
             VELTO_ARITHMETIC(Sub, true, l - r)
@@ -854,32 +861,32 @@ dispatch:
             VELTO_REAL_BINARY(Ge, true, (l - r >= -kCompareTolerance) ? 1.0 : 0.0)
             VELTO_REAL_BINARY(Gt, true, (l - r > kCompareTolerance) ? 1.0 : 0.0)
 
-        case Op::Pop:
+            VELTO_CASE(Pop)
             --sp;
-            break;
+            VELTO_NEXT;
 
-        case Op::StoreResult:
+            VELTO_CASE(StoreResult)
             *act->result = std::move(*--sp);
-            break;
+            VELTO_NEXT;
 
-        case Op::Return:
+            VELTO_CASE(Return)
             *act->result = std::move(*--sp);
             goto done;
 
-        case Op::Exit:
+            VELTO_CASE(Exit)
             goto done;
 
-        case Op::Jump:
-            ip = instructions + in.a;
-            break;
+            VELTO_CASE(Jump)
+            ip = instructions + in->a;
+            VELTO_NEXT;
 
-        case Op::JumpIfFalse:
-        case Op::JumpIfTrue: {
-            const Value& x = *--sp;
-            if (x.IsString()) VELTO_FAIL(in.pos, ErrorTextMessage(static_cast<ErrorText>(in.c)));
-            if ((x.RealPart() >= 0.5) == (in.op == Op::JumpIfTrue)) ip = instructions + in.a;
-            break;
-        }
+            VELTO_CASE(JumpIfFalse)
+            VELTO_CASE(JumpIfTrue) {
+                const Value& x = *--sp;
+                if (x.IsString()) VELTO_FAIL(in->pos, ErrorTextMessage(static_cast<ErrorText>(in->c)));
+                if ((x.RealPart() >= 0.5) == (in->op == Op::JumpIfTrue)) ip = instructions + in->a;
+                VELTO_NEXT;
+            }
 
             VELTO_COMPARE_JUMP(Lt, d < -kCompareTolerance)
             VELTO_COMPARE_JUMP(Le, d <= kCompareTolerance)
@@ -888,193 +895,198 @@ dispatch:
             VELTO_COMPARE_JUMP(Ge, d >= -kCompareTolerance)
             VELTO_COMPARE_JUMP(Gt, d > kCompareTolerance)
 
-        case Op::SetVar:
+            VELTO_CASE(SetVar)
             --sp;
-            if (!assign(in.b, in.a, 0, AssignOp::Set, *sp, in.pos, in.pos)) goto fail;
-            break;
+            if (!assign(in->b, in->a, 0, AssignOp::Set, *sp, in->pos, in->pos)) goto fail;
+            VELTO_NEXT;
 
-        case Op::SetLocal:
+            VELTO_CASE(SetLocal)
             --sp;
-            if (Value* slot = localSlots[in.b]) {
+            if (Value* slot = localSlots[in->b]) {
                 *slot = std::move(*sp);
-                break;
+                VELTO_NEXT;
             }
-            if (!assign(kLocal, in.a, 0, AssignOp::Set, *sp, in.pos, in.pos)) goto fail;
-            break;
+            if (!assign(kLocal, in->a, 0, AssignOp::Set, *sp, in->pos, in->pos)) goto fail;
+            VELTO_NEXT;
 
-        case Op::SetBare:
+            VELTO_CASE(SetBare)
             --sp;
-            if (!assign(kNoSpecifier, in.a, 0, AssignOp::Set, *sp, in.pos, in.pos)) goto fail;
-            break;
+            if (!assign(kNoSpecifier, in->a, 0, AssignOp::Set, *sp, in->pos, in->pos)) goto fail;
+            VELTO_NEXT;
 
-        case Op::ModifyVar: {
-            const Instruction& more = *ip++;
-            --sp;
-            if (!assign(in.b, in.a, 0, static_cast<AssignOp>(in.c), *sp, in.pos, more.pos)) goto fail;
-            break;
-        }
-
-        case Op::ModifyVarK: {
-            const Instruction& more = *ip++;
-            Value value = pool[more.a];
-            if (!assign(in.b, in.a, 0, static_cast<AssignOp>(in.c), value, in.pos, more.pos)) goto fail;
-            break;
-        }
-
-        case Op::ModifyLocal:
-        case Op::ModifyLocalK: {
-            const Instruction& more = *ip++;
-            const Value& value = in.op == Op::ModifyLocal ? *--sp : pool[more.a];
-            Value*& slot = localSlots[in.b];
-            if (!slot && fr->locals) slot = fr->locals->Find(in.a, 0);
-            if (slot) {
-                if (const std::string_view e = Combine(static_cast<AssignOp>(in.c), *slot, value); !e.empty()) {
-                    VELTO_FAIL(more.pos, e);
-                }
-                break;
-            }
-            Value copy = value;
-            if (!Assign(*fr, kLocal, in.a, 0, static_cast<AssignOp>(in.c), copy, in.pos, more.pos)) goto fail;
-            break;
-        }
-
-        case Op::SetElement: {
-            const Instruction& more = *ip++;
-            const int count = in.c / 8;
-            Value* base = sp - 1 - count;
-            sp = base;
-            if (!assign(in.b, in.a, CombinedIndex(base, count), static_cast<AssignOp>(in.c % 8), base[count], in.pos,
-                        more.pos)) {
-                goto fail;
-            }
-            break;
-        }
-
-        case Op::Operands:
-            break;
-
-        case Op::ResolveTarget: {
-            Value* base = sp - 1 - in.c;
-            const std::int32_t combined = CombinedIndex(base + 1, in.c);
-            base[1].SetReal(combined);
-            sp = base + 2;
-            break;
-        }
-
-        case Op::SetTarget: {
-            Value* base = sp - 3;
-            sp = base;
-            const auto spec = static_cast<std::int32_t>(base[0].RealPart());
-            const auto combined = static_cast<std::int32_t>(base[1].RealPart());
-            if (!assign(spec, in.a, combined, static_cast<AssignOp>(in.c), base[2], in.pos, in.b)) goto fail;
-            break;
-        }
-
-        case Op::RepeatStart: {
-            const Value& x = *--sp;
-            if (x.IsString()) VELTO_FAIL(in.pos, msg::kRepeatCountNumber);
-            // Ties round to even: repeat (2.5) runs twice. A count without an integer runs none.
-            std::int64_t n;
-            if (!RoundToInt64(x.RealPart(), n)) n = 0;
-            loops[in.a].remaining = n;
-            break;
-        }
-
-        case Op::RepeatNext: {
-            LoopSlot& l = loops[in.a];
-            if (l.remaining < 1) {
-                ip = instructions + in.b;
-            } else {
-                --l.remaining;
-            }
-            break;
-        }
-
-        case Op::WithStart: {
-            const Value& x = *--sp;
-            if (x.IsString()) VELTO_FAIL(in.pos, msg::kObjectIdExpected);
-            const std::int32_t s = RoundToInt32(x.RealPart());
-            if (s == kGlobal) VELTO_FAIL(in.pos, msg::kWithGlobal);
-            if (s == kLocal) VELTO_FAIL(in.pos, msg::kWithLocal);
-            if (!EnterExecution(*act->code, in.pos)) {
-                ok = false;
-                goto done;
-            }
-            LoopSlot& l = loops[in.a];
-            l.savedSelf = fr->self;
-            l.savedOther = fr->other;
-            l.first = m_withInstances.size();
-            // The instances are chosen now: ones created by the body are not visited. Ones
-            // destroyed before their turn are skipped (self and other are always visited).
-            l.skipDestroyed = true;
-            if (s == kSelf || s == kNoSpecifier) {
-                m_withInstances.push_back(fr->self);
-                l.skipDestroyed = false;
-            } else if (s == kOther) {
-                m_withInstances.push_back(fr->other);
-                l.skipDestroyed = false;
-            } else if (s == kAll) {
-                const std::size_t n = world->InstanceCount();
-                for (std::size_t i = 0; i < n; ++i) m_withInstances.push_back(world->InstanceAt(i));
-            } else if (s >= kFirstInstanceId) {
-                const std::size_t n = world->InstanceCount();
-                for (std::size_t i = 0; i < n; ++i) {
-                    ScriptInstance* inst = world->InstanceAt(i);
-                    if (inst && inst->id == s && !inst->destroyed) {
-                        m_withInstances.push_back(inst);
-                        break;
-                    }
-                }
-            } else if (s >= 0) {
-                const std::size_t n = world->ObjectInstanceCount(s);
-                for (std::size_t i = 0; i < n; ++i) m_withInstances.push_back(world->ObjectInstanceAt(s, i));
-            }
-            l.end = m_withInstances.size();
-            l.next = l.first;
-            if (ScriptInstance* inst = nextWithInstance(l)) {
-                fr->other = l.savedSelf;
-                fr->self = inst;
-            } else {
-                ip = instructions + in.b;
-            }
-            break;
-        }
-
-        case Op::WithNext: {
-            LoopSlot& l = loops[in.a];
-            if (ScriptInstance* inst = nextWithInstance(l)) {
-                fr->other = l.savedSelf;
-                fr->self = inst;
-                ip = instructions + in.b;
-            }
-            break;
-        }
-
-        case Op::WithEnd: {
-            LoopSlot& l = loops[in.a];
-            fr->self = l.savedSelf;
-            fr->other = l.savedOther;
-            m_withInstances.resize(l.first);
-            --m_depth;
-            break;
-        }
-
-        case Op::SwitchCase: {
-            const Value& c = *--sp;
-            // Same kind and exactly the same value: no tolerance here.
-            if (sp[-1].ExactlyEquals(c)) {
+            VELTO_CASE(ModifyVar) {
+                const Instruction& more = *ip++;
                 --sp;
-                ip = instructions + in.a;
+                if (!assign(in->b, in->a, 0, static_cast<AssignOp>(in->c), *sp, in->pos, more.pos)) goto fail;
+                VELTO_NEXT;
             }
-            break;
-        }
 
-        case Op::DeclareGlobal:
-            globals.DeclareGlobal(in.a);
+            VELTO_CASE(ModifyVarK) {
+                const Instruction& more = *ip++;
+                Value value = pool[more.a];
+                if (!assign(in->b, in->a, 0, static_cast<AssignOp>(in->c), value, in->pos, more.pos))
+                    goto fail;
+                VELTO_NEXT;
+            }
+
+            VELTO_CASE(ModifyLocal)
+            VELTO_CASE(ModifyLocalK) {
+                const Instruction& more = *ip++;
+                const Value& value = in->op == Op::ModifyLocal ? *--sp : pool[more.a];
+                Value*& slot = localSlots[in->b];
+                if (!slot && fr->locals) slot = fr->locals->Find(in->a, 0);
+                if (slot) {
+                    if (const std::string_view e = Combine(static_cast<AssignOp>(in->c), *slot, value);
+                        !e.empty()) {
+                        VELTO_FAIL(more.pos, e);
+                    }
+                    VELTO_NEXT;
+                }
+                Value copy = value;
+                if (!Assign(*fr, kLocal, in->a, 0, static_cast<AssignOp>(in->c), copy, in->pos, more.pos))
+                    goto fail;
+                VELTO_NEXT;
+            }
+
+            VELTO_CASE(SetElement) {
+                const Instruction& more = *ip++;
+                const int count = in->c / 8;
+                Value* base = sp - 1 - count;
+                sp = base;
+                if (!assign(in->b, in->a, CombinedIndex(base, count), static_cast<AssignOp>(in->c % 8),
+                            base[count], in->pos, more.pos)) {
+                    goto fail;
+                }
+                VELTO_NEXT;
+            }
+
+            VELTO_CASE(Operands)
             break;
 
-        case Op::Error:
-            VELTO_FAIL(in.pos, ErrorTextMessage(static_cast<ErrorText>(in.c)));
+            VELTO_CASE(ResolveTarget) {
+                Value* base = sp - 1 - in->c;
+                const std::int32_t combined = CombinedIndex(base + 1, in->c);
+                base[1].SetReal(combined);
+                sp = base + 2;
+                VELTO_NEXT;
+            }
+
+            VELTO_CASE(SetTarget) {
+                Value* base = sp - 3;
+                sp = base;
+                const auto spec = static_cast<std::int32_t>(base[0].RealPart());
+                const auto combined = static_cast<std::int32_t>(base[1].RealPart());
+                if (!assign(spec, in->a, combined, static_cast<AssignOp>(in->c), base[2], in->pos, in->b))
+                    goto fail;
+                VELTO_NEXT;
+            }
+
+            VELTO_CASE(RepeatStart) {
+                const Value& x = *--sp;
+                if (x.IsString()) VELTO_FAIL(in->pos, msg::kRepeatCountNumber);
+                // Ties round to even: repeat (2.5) runs twice. A count without an integer runs none.
+                std::int64_t n;
+                if (!RoundToInt64(x.RealPart(), n)) n = 0;
+                loops[in->a].remaining = n;
+                VELTO_NEXT;
+            }
+
+            VELTO_CASE(RepeatNext) {
+                LoopSlot& l = loops[in->a];
+                if (l.remaining < 1) {
+                    ip = instructions + in->b;
+                } else {
+                    --l.remaining;
+                }
+                VELTO_NEXT;
+            }
+
+            VELTO_CASE(WithStart) {
+                const Value& x = *--sp;
+                if (x.IsString()) VELTO_FAIL(in->pos, msg::kObjectIdExpected);
+                const std::int32_t s = RoundToInt32(x.RealPart());
+                if (s == kGlobal) VELTO_FAIL(in->pos, msg::kWithGlobal);
+                if (s == kLocal) VELTO_FAIL(in->pos, msg::kWithLocal);
+                if (!EnterExecution(*act->code, in->pos)) {
+                    ok = false;
+                    goto done;
+                }
+                LoopSlot& l = loops[in->a];
+                l.savedSelf = fr->self;
+                l.savedOther = fr->other;
+                l.first = m_withInstances.size();
+                // The instances are chosen now: ones created by the body are not visited. Ones
+                // destroyed before their turn are skipped (self and other are always visited).
+                l.skipDestroyed = true;
+                if (s == kSelf || s == kNoSpecifier) {
+                    m_withInstances.push_back(fr->self);
+                    l.skipDestroyed = false;
+                } else if (s == kOther) {
+                    m_withInstances.push_back(fr->other);
+                    l.skipDestroyed = false;
+                } else if (s == kAll) {
+                    const std::size_t n = world->InstanceCount();
+                    for (std::size_t i = 0; i < n; ++i) m_withInstances.push_back(world->InstanceAt(i));
+                } else if (s >= kFirstInstanceId) {
+                    const std::size_t n = world->InstanceCount();
+                    for (std::size_t i = 0; i < n; ++i) {
+                        ScriptInstance* inst = world->InstanceAt(i);
+                        if (inst && inst->id == s && !inst->destroyed) {
+                            m_withInstances.push_back(inst);
+                            break;
+                        }
+                    }
+                } else if (s >= 0) {
+                    const std::size_t n = world->ObjectInstanceCount(s);
+                    for (std::size_t i = 0; i < n; ++i)
+                        m_withInstances.push_back(world->ObjectInstanceAt(s, i));
+                }
+                l.end = m_withInstances.size();
+                l.next = l.first;
+                if (ScriptInstance* inst = nextWithInstance(l)) {
+                    fr->other = l.savedSelf;
+                    fr->self = inst;
+                } else {
+                    ip = instructions + in->b;
+                }
+                break;
+            }
+
+            VELTO_CASE(WithNext) {
+                LoopSlot& l = loops[in->a];
+                if (ScriptInstance* inst = nextWithInstance(l)) {
+                    fr->other = l.savedSelf;
+                    fr->self = inst;
+                    ip = instructions + in->b;
+                }
+                break;
+            }
+
+            VELTO_CASE(WithEnd) {
+                LoopSlot& l = loops[in->a];
+                fr->self = l.savedSelf;
+                fr->other = l.savedOther;
+                m_withInstances.resize(l.first);
+                --m_depth;
+                break;
+            }
+
+            VELTO_CASE(SwitchCase) {
+                const Value& c = *--sp;
+                // Same kind and exactly the same value: no tolerance here.
+                if (sp[-1].ExactlyEquals(c)) {
+                    --sp;
+                    ip = instructions + in->a;
+                }
+                break;
+            }
+
+            VELTO_CASE(DeclareGlobal)
+            globals.DeclareGlobal(in->a);
+            break;
+
+            VELTO_CASE(Error)
+            VELTO_FAIL(in->pos, ErrorTextMessage(static_cast<ErrorText>(in->c)));
 
         default:
             // Compiled code holds only the instructions above.
@@ -1114,11 +1126,16 @@ done:
         enter(caller);
         *sp++ = std::move(r);
         if (!ok) goto done; // the error is recorded already
-        goto dispatch;
+        VELTO_NEXT;
     }
     EndActivation(act);
     return ok;
 }
+
+#pragma GCC diagnostic pop
+
+#undef VELTO_NEXT
+#undef VELTO_CASE
 
 #undef VELTO_INLINE
 

@@ -24,7 +24,7 @@ void argument_get(ScriptEngine& engine, ScriptInstance&, std::int32_t index, Val
 
 bool argument_set(ScriptEngine& engine, ScriptInstance&, std::int32_t index, const Value& value) {
     engine.arguments[ArgumentSlot(index)] = value;
-    engine.ArgumentWritten(ArgumentSlot(index));
+    engine.ArgumentsWritten(ArgumentSlot(index) + 1);
     return true;
 }
 
@@ -35,7 +35,7 @@ template <std::size_t N> void argumentN_get(ScriptEngine& engine, ScriptInstance
 template <std::size_t N>
 bool argumentN_set(ScriptEngine& engine, ScriptInstance&, std::int32_t, const Value& value) {
     engine.arguments[N] = value;
-    engine.ArgumentWritten(N);
+    engine.ArgumentsWritten(N + 1);
     return true;
 }
 

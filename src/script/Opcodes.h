@@ -60,6 +60,7 @@ namespace velto {
     X(GetVar,         "a: var, b: specifier    [] -> [v]          read the plain variable")        \
     X(GetLocal,       "a: user var, b: slot    [] -> [v]          GetVar with specifier local")    \
     X(GetBare,        "a: user var             [] -> [v]          GetVar without specifier")       \
+    X(GetArgument,    "a: slot                 [] -> [v]          argument0 .. argument15 of self") \
     X(GetVarComputed, "a: var, c: index count  [s i j?] -> [v]    read with computed specifier")   \
     X(GetElement,     "a: var, b: specifier, c: index count  [i j?] -> [v]  checks the last index")\
     X(GetElementL,    "a: var, b: specifier, c: index count  [i?] -> [v]  GetElement, the last index a local (Operands: local var, slot, pos)") \

@@ -119,11 +119,11 @@ public:
     // ---- state ---------------------------------------------------------------------------------
 
     CGlobalScope globals;
-    // argument0 .. argument15 of the running script call. Code that writes a slot either puts
-    // back what it found before it returns (as actions and extension calls do) or tells the
-    // engine with ArgumentWritten, so that a script call puts the caller's slots back exactly.
+    // argument0 .. argument15 of the running script call. Code that writes slots tells the
+    // engine with ArgumentsWritten (the slots from the count on stay the real 0), so that a
+    // script call saves and puts back exactly the caller's slots in use.
     std::array<Value, kMaxCallArguments> arguments;
-    void ArgumentWritten(std::size_t slot) { m_argumentsInUse = std::max(m_argumentsInUse, slot + 1); }
+    void ArgumentsWritten(std::size_t count) { m_argumentsInUse = std::max(m_argumentsInUse, count); }
     // The relative flag of the action being executed (`argument_relative`).
     bool argumentRelative = false;
     ScriptSettings settings;
@@ -210,10 +210,8 @@ private:
     BuiltinServices m_noServices;
     StackGuard m_stack;
     int m_depth = 0;
-    // The index of argument0; argument1 .. argument15 follow it.
-    std::int32_t m_firstArgumentVariable = 0;
-    // The argument slots from this one on are probably the real 0 (see ArgumentSave).
-    std::size_t m_argumentsInUse = kMaxCallArguments;
+    // The argument slots from this one on are the real 0 (see ArgumentSave).
+    std::size_t m_argumentsInUse = 0;
 
     // Interpreter storage reused by every execution: values, loop state, the local slots and
     // the activations live in frames that never move once handed out; `with` keeps its chosen
