@@ -222,5 +222,24 @@ TEST(ActionList, ArgumentsAndCodeThatDoNotCompile) {
     EXPECT_EQ(kinds.actions[0]->prepared->argumentValue[0].StringPart(), "ab"); // folded constant
 }
 
+// An action's arguments are the argument variables of its code; a script that code calls has
+// its own, and the action's come back after it (also one the script wrote).
+TEST(ActionList, ArgumentsOfAnActionSurviveTheScriptsItCalls) {
+    ActionWorld v;
+    v.engine.AddScript("twice", "argument1 = 9; argument5 = 1; return argument0 * 2");
+    ASSERT_TRUE(v.engine.CompileScripts());
+    CEvent list;
+    auto a = std::make_unique<CAction>();
+    a->executeType = 2;
+    a->code = "global.log = string(twice(5)) + string(argument0) + string(argument1) + string(argument5)";
+    a->argumentCount = 2;
+    a->argumentText[0] = "3";
+    a->argumentText[1] = "2 + 2";
+    list.actions.push_back(std::move(a));
+    ASSERT_TRUE(v.rt->Actions().PrepareList(list));
+    v.rt->ExecuteList(*v.self, *v.other, list);
+    EXPECT_EQ(v.Eval("global.log").StringPart(), "10340");
+}
+
 } // namespace
 } // namespace velto::test
