@@ -775,12 +775,16 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
             if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in->pos, e);
             VELTO_NEXT;
 
+            // A jump through the table leaves a block without running destructors, so every
+            // value an instruction keeps for itself lives in an inner block that ends first.
             VELTO_CASE(CallBuiltin) {
-                Value* args = sp - in->c;
-                Value r;
-                functions.At(in->a).handler(*this, *fr->self, *fr->other, FunctionArgs({args, in->c}), r);
-                sp = args;
-                *sp++ = std::move(r);
+                {
+                    Value* args = sp - in->c;
+                    Value r;
+                    functions.At(in->a).handler(*this, *fr->self, *fr->other, FunctionArgs({args, in->c}), r);
+                    sp = args;
+                    *sp++ = std::move(r);
+                }
                 VELTO_NEXT;
             }
 
@@ -810,18 +814,20 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
             }
             [[fallthrough]];
             VELTO_CASE(CallExtension) {
-                Value* args = sp - in->c;
-                Value r;
-                const bool called = in->op == Op::CallScript
-                                        ? CallScript(in->a, *fr->self, *fr->other, r, {args, in->c})
-                                        : host->CallExtensionFunction(in->a, *fr->self, *fr->other,
-                                                                      FunctionArgs({args, in->c}), r);
-                sp = args;
-                *sp++ = std::move(r);
-                if (!called) {
-                    // The error is already recorded by the call.
-                    ok = false;
-                    goto done;
+                {
+                    Value* args = sp - in->c;
+                    Value r;
+                    const bool called = in->op == Op::CallScript
+                                            ? CallScript(in->a, *fr->self, *fr->other, r, {args, in->c})
+                                            : host->CallExtensionFunction(in->a, *fr->self, *fr->other,
+                                                                          FunctionArgs({args, in->c}), r);
+                    sp = args;
+                    *sp++ = std::move(r);
+                    if (!called) {
+                        // The error is already recorded by the call.
+                        ok = false;
+                        goto done;
+                    }
                 }
                 VELTO_NEXT;
             }
@@ -922,10 +928,12 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
             }
 
             VELTO_CASE(ModifyVarK) {
-                const Instruction& more = *ip++;
-                Value value = pool[more.a];
-                if (!assign(in->b, in->a, 0, static_cast<AssignOp>(in->c), value, in->pos, more.pos))
-                    goto fail;
+                {
+                    const Instruction& more = *ip++;
+                    Value value = pool[more.a];
+                    if (!assign(in->b, in->a, 0, static_cast<AssignOp>(in->c), value, in->pos, more.pos))
+                        goto fail;
+                }
                 VELTO_NEXT;
             }
 
@@ -942,9 +950,11 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
                     }
                     VELTO_NEXT;
                 }
-                Value copy = value;
-                if (!Assign(*fr, kLocal, in->a, 0, static_cast<AssignOp>(in->c), copy, in->pos, more.pos))
-                    goto fail;
+                {
+                    Value copy = value;
+                    if (!Assign(*fr, kLocal, in->a, 0, static_cast<AssignOp>(in->c), copy, in->pos, more.pos))
+                        goto fail;
+                }
                 VELTO_NEXT;
             }
 
@@ -1111,20 +1121,22 @@ done:
     if (act->script >= 0) {
         // A called script ends: its caller goes on with the result, or fails as well. The
         // caller's arguments come back before the frame that keeps them is released.
-        const std::int32_t number = act->script;
-        Value r = std::move(act->callResult);
-        act->arguments.Restore(*this);
-        Activation* caller = act->caller;
-        ip = act->returnIp;
-        sp = act->returnSp;
-        EndActivation(act);
-        --m_depth;
-        if (!ok) {
-            r = Value::String(msg::kScriptResultError);
-            NameFailedScript(number);
+        {
+            const std::int32_t number = act->script;
+            Value r = std::move(act->callResult);
+            act->arguments.Restore(*this);
+            Activation* caller = act->caller;
+            ip = act->returnIp;
+            sp = act->returnSp;
+            EndActivation(act);
+            --m_depth;
+            if (!ok) {
+                r = Value::String(msg::kScriptResultError);
+                NameFailedScript(number);
+            }
+            enter(caller);
+            *sp++ = std::move(r);
         }
-        enter(caller);
-        *sp++ = std::move(r);
         if (!ok) goto done; // the error is recorded already
         VELTO_NEXT;
     }
