@@ -39,6 +39,12 @@ public:
         if (combined == 0) return &e.value;
         // Unsigned, a negative combined index is beyond every row.
         const auto k = static_cast<std::uint32_t>(combined);
+        if (k < static_cast<std::uint32_t>(kArraySide)) {
+            // Row 0, where one-dimensional arrays live: no division.
+            if (e.rows.empty()) return nullptr;
+            const std::vector<Value>& first = e.rows.front();
+            return k < first.size() ? &first[k] : nullptr;
+        }
         const std::size_t row = k / kArraySide, column = k % kArraySide;
         if (row >= e.rows.size() || column >= e.rows[row].size()) return nullptr;
         return &e.rows[row][column];
