@@ -22,6 +22,7 @@
 #include "shell/RunSequence.h"
 #include "shell/RuntimeError.h"
 #include "shell/SecureMode.h"
+#include "shell/ShellCodeEnvironment.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellUnits.h"
 #include "shell/TempDirectory.h"
@@ -99,13 +100,16 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
     engine.settings.treatUninitializedAsZero = game.settings.treatUninitializedAsZero;
     engine.errors.settings = {game.settings.displayErrors, game.settings.writeErrorLog,
                               game.settings.abortOnError};
+    // The runner's own messages carry the application title, which the game may change.
+    ShellCodeEnvironment code(title, cl.codepage);
+    SetCodeEnvironment(&code);
 
     GameRuntime rt(game, engine);
     rt.platform = &platform;
     rt.options.fast = cl.fast;
     rt.options.stepLimit = cl.steps;
     rt.options.seed = cl.seed;
-    rt.scriptHost.showMessage = [&](std::string_view text) { platform.ShowMessage(title, text); };
+    rt.scriptHost.showMessage = [&](std::string_view text) { platform.ShowMessage(code.Title(), text); };
     GameErrorPresenter presenter(rt);
     engine.errors.presenter = &presenter;
     SetRuntimeErrorHandler([&engine](std::string_view message, bool fatal) {
@@ -114,7 +118,7 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
 
     RRunSetup setup;
     setup.tempDir = temp.Path();
-    setup.showMessage = [&](std::string_view text) { platform.ShowMessage(title, text); };
+    setup.showMessage = [&](std::string_view text) { platform.ShowMessage(code.Title(), text); };
     const bool debugMode = game.debugMode;
     setup.progress = [&loading, debugMode](int percent, std::string_view text) {
         loading.SetProgress(percent, text);
@@ -124,7 +128,7 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
     setup.hideLoading = [&loading] { loading.Hide(); };
     // Headless runs have no sound device; without one the game runs silently.
     SoundSystem sound(cl.headless ? AudioOutput::None : AudioOutput::Device,
-                      SoundHost{[&](std::string_view text) { platform.ShowMessage(title, text); },
+                      SoundHost{[&](std::string_view text) { platform.ShowMessage(code.Title(), text); },
                                 [&](std::string_view suffix) { return temp.NewTempFileName(suffix); },
                                 [codepage = cl.codepage](std::string_view name) {
                                     return ResolveGamePath(name, codepage);
@@ -164,10 +168,10 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
                     std::fprintf(stderr, "velto-run: no screenshots: %s\n", error.c_str());
                 return true;
             }
-            platform.ShowMessage(title, error);
+            platform.ShowMessage(code.Title(), error);
             return false;
         }
-        graphics.window.SetCaption(title);
+        graphics.window.SetCaption(code.Title());
         drawing.Connect();
         return true;
     };
@@ -192,6 +196,7 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
     ShutdownGame(rt, setup);
 
     SetRuntimeErrorHandler({});
+    SetCodeEnvironment(nullptr);
     rt.showInfo = nullptr;
     presenter.windows = nullptr;
     engine.errors.presenter = nullptr;
