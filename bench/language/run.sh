@@ -4,7 +4,7 @@
 #   bench/language/run.sh [VELTO_RUN]
 # Programs: NAME.txt (with the scripts in NAME.scripts/, if any) beside NAME.lua. Both print
 # one result, which must agree. Not a test: timings depend on the machine.
-# Each time is the best of three runs less the start-up of its interpreter (an empty program,
+# Each time is the best of five runs less the start-up of its interpreter (an empty program,
 # also printed): the runner loads its whole library stack at start, which says nothing about
 # how fast programs run and would otherwise dominate the short ones.
 set -euo pipefail
@@ -29,11 +29,11 @@ timed() {
   awk -v t="$t" 'BEGIN { split(t, p, " "); printf "%.3f", p[1] + p[2] }'
 }
 
-# The best of three runs of a command, in seconds.
+# The best of five runs of a command, in seconds.
 best() {
   local out="$1"; shift
   local b="" t
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
     t=$(timed "$out" "$@")
     b=$(awk -v a="$t" -v b="$b" 'BEGIN { if (b == "" || a < b) print a; else print b }')
   done

@@ -106,22 +106,15 @@ public:
         return engine.m_argumentsInUse;
     }
 
-    // Saves the caller's slots below inUse (InUse) in saved and puts args (the rest real 0) in
+    // Moves the caller's slots below inUse (InUse) to saved and puts args (the rest real 0) in
     // their place; args that are not const are moved there.
     template <class V>
     [[gnu::always_inline]] void Save(ScriptEngine& engine, std::span<V> args, std::size_t inUse,
                                      Value* saved) {
         m_saved = saved;
         m_inUse = inUse;
-        m_kept = 0;
-        std::array<Value, kMaxCallArguments>& slots = engine.arguments;
-        for (std::size_t i = 0; i < inUse; ++i) {
-            if (!slots[i].IsRealZero()) {
-                saved[i] = std::move(slots[i]);
-                slots[i].SetReal(0.0);
-                m_kept |= 1u << i;
-            }
-        }
+        Value* slots = engine.arguments.data();
+        for (std::size_t i = 0; i < inUse; ++i) saved[i] = std::move(slots[i]);
         for (std::size_t i = 0; i < args.size(); ++i) {
             if constexpr (std::is_const_v<V>) {
                 slots[i] = args[i];
@@ -129,26 +122,20 @@ public:
                 slots[i] = std::move(args[i]);
             }
         }
+        for (std::size_t i = args.size(); i < inUse; ++i) slots[i].SetReal(0.0);
         engine.m_argumentsInUse = args.size();
     }
     // Puts the caller's slots back; what the callee left in the others is released.
     [[gnu::always_inline]] void Restore(ScriptEngine& engine) {
-        std::array<Value, kMaxCallArguments>& slots = engine.arguments;
-        const std::size_t end = std::max(engine.m_argumentsInUse, m_inUse);
-        for (std::size_t i = 0; i < end; ++i) {
-            if (m_kept & (1u << i)) {
-                slots[i] = std::move(m_saved[i]);
-            } else if (!slots[i].IsRealZero()) {
-                slots[i].SetReal(0.0);
-            }
-        }
+        Value* slots = engine.arguments.data();
+        for (std::size_t i = 0; i < m_inUse; ++i) slots[i] = std::move(m_saved[i]);
+        for (std::size_t i = m_inUse; i < engine.m_argumentsInUse; ++i) slots[i].SetReal(0.0);
         engine.m_argumentsInUse = m_inUse;
     }
 
 private:
     Value* m_saved = nullptr;
-    std::size_t m_inUse = 0;  // of the caller
-    std::uint32_t m_kept = 0; // bit i: slot i was saved
+    std::size_t m_inUse = 0; // of the caller
 };
 
 bool ScriptEngine::CallScript(std::int32_t number, ScriptInstance& self, ScriptInstance& other, Value& result,
@@ -393,9 +380,14 @@ ScriptEngine::BeginActivation(const CCode& code, ScriptInstance& self, ScriptIns
 }
 
 [[gnu::always_inline]] inline void ScriptEngine::EndActivation(Activation* a) {
-    // Strings left in the frame are released now rather than when the slots are reused.
-    for (std::size_t i = 0; i < a->stackSize; ++i) a->stack[i].SetReal(0.0);
-    m_values.Release(a->valueMark);
+    // Values left above the top of a stack (operands that were used) keep their strings until
+    // the slots are used again, or until the code Run was given ends, which lets go of all of
+    // them at once; script calls end without that work.
+    if (a->script < 0) {
+        m_values.ResetAbove(a->valueMark);
+    } else {
+        m_values.Release(a->valueMark);
+    }
     if (a->loops) m_loops.Release(a->loopMark);
     if (a->f.localSlots) m_localSlots.Release(a->localSlotMark);
     if (m_withInstances.size() != a->withMark) m_withInstances.resize(a->withMark);
