@@ -57,12 +57,14 @@ void CVariableList::Assign(const CVariableList& other) {
     m_entries = other.m_entries;
     m_slots = other.m_slots;
     m_mask = other.m_mask;
+    m_last = other.m_last;
 }
 
 void CVariableList::Clear() {
     m_entries.clear();
     m_slots.clear();
     m_mask = 0;
+    m_last = kFree;
 }
 
 void WriteValue(CStream& s, const Value& v) {

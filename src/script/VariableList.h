@@ -87,12 +87,17 @@ private:
     static std::size_t Hash(std::int32_t index, std::size_t mask) {
         return (static_cast<std::uint32_t>(index) * 0x9E3779B1u) & mask;
     }
-    // The position of the entry in m_entries, or -1.
+    // The position of the entry in m_entries, or -1. The last variable found is remembered:
+    // loops mostly use one variable of a list over and over.
     std::int32_t Lookup(std::int32_t index) const {
+        if (index == m_last.index && m_last.pos >= 0) return m_last.pos;
         if (m_mask == 0) return -1;
         for (std::size_t i = Hash(index, m_mask);; i = (i + 1) & m_mask) {
             const HashSlot s = m_slots[i];
-            if (s.index == index || s.pos < 0) return s.pos;
+            if (s.index == index || s.pos < 0) {
+                if (s.pos >= 0) m_last = s;
+                return s.pos;
+            }
         }
     }
     Entry& EntryFor(std::int32_t index);
@@ -104,6 +109,8 @@ private:
     // number of entries (at least 8); m_mask is the capacity - 1, or 0 while there is none.
     std::vector<HashSlot> m_slots;
     std::size_t m_mask = 0;
+    // The entry Lookup found last; positions stay until Clear or Assign replaces the entries.
+    mutable HashSlot m_last = kFree;
 };
 
 // Stored form of one value: kind, real and string.
