@@ -94,10 +94,10 @@ bool ScriptEngine::EnterExecution(const CCode& code, std::int32_t position) {
     return true;
 }
 
-// The caller's argument variables are kept while a script runs. Only the slots that are not the
-// real 0 are saved and restored, and only slots below m_argumentsInUse are searched for them:
-// every write of a slot raises that count (ArgumentsWritten), and a call sets it to its number
-// of arguments and puts the caller's back at its end.
+// The caller's argument variables are kept while a script runs. Only the slots below
+// m_argumentsInUse are saved and restored, since the others are the real 0: every write of a
+// slot raises that count (ArgumentsWritten), and a call sets it to its number of arguments and
+// puts the caller's back at its end.
 class ScriptEngine::ArgumentSave {
 public:
     // The number of leading slots that may hold something else than the real 0: the room Save
