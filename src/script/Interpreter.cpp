@@ -100,13 +100,7 @@ bool ScriptEngine::EnterExecution(const CCode& code, std::int32_t position) {
 // puts the caller's back at its end.
 class ScriptEngine::ArgumentSave {
 public:
-    // The number of leading slots that may hold something else than the real 0: the room Save
-    // needs.
-    [[gnu::always_inline]] static std::size_t InUse(const ScriptEngine& engine) {
-        return engine.m_argumentsInUse;
-    }
-
-    // Moves the caller's slots below inUse (InUse) to saved and puts args (the rest real 0) in
+    // Moves the caller's slots below inUse (the engine's m_argumentsInUse) to saved and puts args (the rest real 0) in
     // their place; args that are not const are moved there.
     template <class V>
     [[gnu::always_inline]] void Save(ScriptEngine& engine, std::span<V> args, std::size_t inUse,
@@ -143,7 +137,7 @@ bool ScriptEngine::CallScript(std::int32_t number, ScriptInstance& self, ScriptI
     const CCode* code = ScriptCode(number);
     if (!code) return false;
     const auto mark = m_values.GetMark();
-    const std::size_t inUse = ArgumentSave::InUse(*this);
+    const std::size_t inUse = m_argumentsInUse;
     ArgumentSave saved;
     saved.Save(*this, args, inUse, m_values.Acquire(inUse));
     result = Value();
@@ -788,7 +782,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
                                                          callee->kind() == CCode::kProgram &&
                                                          m_depth < kMaxExecutionDepth) {
                 Value* args = sp - in->c;
-                const std::size_t inUse = ArgumentSave::InUse(*this);
+                const std::size_t inUse = m_argumentsInUse;
                 errors.ClearRecorded();
                 ++m_depth;
                 Activation* a = BeginActivation(*callee, *fr->self, *fr->other, inUse);

@@ -116,9 +116,7 @@ public:
     // A value is true when it is a real of at least 0.5.
     bool IsTrue() const { return m_str == nullptr && m_real >= 0.5; }
     // The real +0 exactly (what a new value holds); -0 is not.
-    bool IsRealZero() const { return Bits() == 0; }
-    // Zero exactly for the real +0; lets a loop test many values with one comparison.
-    std::uint64_t Bits() const { return reinterpret_cast<std::uintptr_t>(m_str) | std::bit_cast<std::uint64_t>(m_real); }
+    bool IsRealZero() const { return m_str == nullptr && std::bit_cast<std::uint64_t>(m_real) == 0; }
 
     // Same kind and the same number (exactly) or the same bytes; used by switch matching.
     bool ExactlyEquals(const Value& o) const;
