@@ -100,8 +100,8 @@ bool ScriptEngine::EnterExecution(const CCode& code, std::int32_t position) {
 // puts the caller's back at its end.
 class ScriptEngine::ArgumentSave {
 public:
-    // Moves the caller's slots below inUse (the engine's m_argumentsInUse) to saved and puts args (the rest real 0) in
-    // their place; args that are not const are moved there.
+    // Moves the caller's slots below inUse (the engine's m_argumentsInUse) to saved and puts args
+    // (the rest real 0) in their place; args that are not const are moved there.
     template <class V>
     [[gnu::always_inline]] void Save(ScriptEngine& engine, std::span<V> args, std::size_t inUse,
                                      Value* saved) {
