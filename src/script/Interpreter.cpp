@@ -326,10 +326,9 @@ struct ScriptEngine::Activation {
     FrameStack<Value*>::Mark localSlotMark{};
     std::size_t withMark = 0;
     int depthMark = 0;
-    // A called script: its number (-1 for the code Run was given), its result, the caller's
-    // argument variables, and the caller with the places it goes on from.
+    // A called script: its number (-1 for the code Run was given), the caller's argument
+    // variables, and the caller with the places it goes on from (returnSp holds the result).
     std::int32_t script = -1;
-    Value callResult;
     ArgumentSave arguments;
     Activation* caller = nullptr;
     const Instruction* returnIp = nullptr;
@@ -507,7 +506,8 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
     };
     enter(act);
     Value* sp = act->stack;
-    const Instruction* ip = instructions;
+    // The running instruction; Operands instructions that belong to it follow it directly.
+    const Instruction* in = instructions;
     bool ok = true;
 
     // OPTIMIZATION: the list that holds a user variable when the specifier names exactly one
@@ -581,10 +581,22 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
 #define VELTO_CASE(name)                                                                                     \
     case Op::name:                                                                                           \
         velto_op_##name:
+#define VELTO_DISPATCH goto* kDispatch[static_cast<std::size_t>(in->op)]
+// On to the next instruction; VELTO_SKIP passes the Operands instruction of the running one too.
 #define VELTO_NEXT                                                                                           \
     do {                                                                                                     \
-        in = ip++;                                                                                           \
-        goto* kDispatch[static_cast<std::size_t>(in->op)];                                                   \
+        ++in;                                                                                                \
+        VELTO_DISPATCH;                                                                                      \
+    } while (0)
+#define VELTO_SKIP                                                                                           \
+    do {                                                                                                     \
+        in += 2;                                                                                             \
+        VELTO_DISPATCH;                                                                                      \
+    } while (0)
+#define VELTO_JUMP(target)                                                                                   \
+    do {                                                                                                     \
+        in = instructions + (target);                                                                        \
+        VELTO_DISPATCH;                                                                                      \
     } while (0)
 
 #define VELTO_FAIL(position, message)                                                                        \
@@ -631,7 +643,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
     if (const std::string_view e = ApplyUnary(op, sp[-1], sp[-1]); !e.empty()) VELTO_FAIL(in->pos, e);       \
     VELTO_NEXT;
 // A comparison that decides a condition: jump to a when whether it holds is c.
-#define VELTO_COMPARE_JUMP_FORM(label, name, prologue, left, right, pops, expr)                              \
+#define VELTO_COMPARE_JUMP_FORM(label, name, prologue, left, right, pops, operands, expr)                    \
     VELTO_CASE(label) {                                                                                      \
         prologue const Value& a = left;                                                                      \
         const Value& b = right;                                                                              \
@@ -646,22 +658,23 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
             holds = out.IsTrue();                                                                            \
         }                                                                                                    \
         sp -= (pops);                                                                                        \
-        if (holds == (in->c != 0)) ip = instructions + in->a;                                                \
-        VELTO_NEXT;                                                                                          \
+        in = holds == (in->c != 0) ? instructions + in->a : in + 1 + (operands);                             \
+        VELTO_DISPATCH;                                                                                      \
     }
 // The LK forms compare the local of the Operands instruction that follows with a constant.
 #define VELTO_COMPARE_JUMP(name, expr)                                                                       \
-    VELTO_COMPARE_JUMP_FORM(Jump##name, name, , sp[-2], sp[-1], 2, expr)                                     \
-    VELTO_COMPARE_JUMP_FORM(Jump##name##K, name, , sp[-1], pool[in->b], 1, expr)                             \
-    VELTO_COMPARE_JUMP_FORM(Jump##name##LK, name, const Instruction& more = *ip++;                           \
-                            VELTO_LOCAL_OPERAND(more.a, more.b, more.pos), *operand, pool[in->b], 0, expr)   \
+    VELTO_COMPARE_JUMP_FORM(Jump##name, name, , sp[-2], sp[-1], 2, 0, expr)                                  \
+    VELTO_COMPARE_JUMP_FORM(Jump##name##K, name, , sp[-1], pool[in->b], 1, 0, expr)                          \
+    VELTO_COMPARE_JUMP_FORM(Jump##name##LK, name, const Instruction& more = in[1];                           \
+                            VELTO_LOCAL_OPERAND(more.a, more.b, more.pos), *operand, pool[in->b], 0, 1, expr) \
     /* the step and the test that follow (four instructions) at once, for a local real */                    \
     VELTO_CASE(Loop##name) {                                                                                 \
         if (Value* v = localSlots[in->pos]; v && v->IsReal()) {                                              \
             const double x = v->RealPart() + pool[in->b].RealPart();                                         \
             v->SetReal(x);                                                                                   \
             const double d = x - pool[in->b + 1].RealPart();                                                 \
-            ip = (expr) ? instructions + in->a : ip + 4;                                                     \
+            in = (expr) ? instructions + in->a : in + 5;                                                     \
+            VELTO_DISPATCH;                                                                                  \
         }                                                                                                    \
         VELTO_NEXT;                                                                                          \
     }
@@ -674,11 +687,9 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
         VELTO_ENUMERATE_OPCODES(VELTO_OPCODE_LABEL)
 #undef VELTO_OPCODE_LABEL
     };
-    const Instruction* in;
 
-    for (;;) {
-        in = ip++;
-        switch (in->op) {
+    // Entered once; from then on every instruction jumps to the next one itself.
+    switch (in->op) {
             VELTO_CASE(PushConst)
             *sp++ = pool[in->a];
             VELTO_NEXT;
@@ -707,12 +718,11 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
             }
 
             VELTO_CASE(GetLocalIndex) {
-                const Instruction& more = *ip++;
-                const Value* v = local(in->a, in->b, more.pos);
+                const Value* v = local(in->a, in->b, in[1].pos);
                 if (!v) goto fail;
                 *sp++ = *v;
                 if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in->pos, e);
-                VELTO_NEXT;
+                VELTO_SKIP;
             }
 
             VELTO_CASE(GetBare)
@@ -738,7 +748,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
 
             VELTO_CASE(GetElementL) {
                 // The indexes before the last are on the stack (checked); the last is the local.
-                const Instruction& more = *ip++;
+                const Instruction& more = in[1];
                 const Value* last = local(more.a, more.b, more.pos);
                 if (!last) goto fail;
                 std::int32_t combined = 0;
@@ -747,7 +757,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
                 if (in->c == 2) combined += static_cast<std::int32_t>(base[0].RealPart()) * kArraySide;
                 if (!read(in->b, in->a, combined, in->pos, base[0])) goto fail;
                 sp = base + 1;
-                VELTO_NEXT;
+                VELTO_SKIP;
             }
 
             VELTO_CASE(CheckSpecifier) {
@@ -788,15 +798,17 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
                 Activation* a = BeginActivation(*callee, *fr->self, *fr->other, inUse);
                 a->arguments.Save(*this, std::span<Value>(args, in->c), inUse, a->stack + a->stackSize);
                 a->script = in->a;
-                a->callResult = Value();
-                a->result = &a->callResult;
+                // The result goes straight to where the caller expects it, in place of the
+                // arguments (moved out by now); it is the real 0 until the script sets it.
+                args->SetReal(0.0);
+                a->result = args;
                 a->caller = act;
-                a->returnIp = ip;
+                a->returnIp = in + 1;
                 a->returnSp = args;
                 enter(a);
                 sp = a->stack;
-                ip = instructions;
-                VELTO_NEXT;
+                in = instructions;
+                VELTO_DISPATCH;
             }
             [[fallthrough]];
             VELTO_CASE(CallExtension) {
@@ -869,14 +881,13 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
             goto done;
 
             VELTO_CASE(Jump)
-            ip = instructions + in->a;
-            VELTO_NEXT;
+            VELTO_JUMP(in->a);
 
             VELTO_CASE(JumpIfFalse)
             VELTO_CASE(JumpIfTrue) {
                 const Value& x = *--sp;
                 if (x.IsString()) VELTO_FAIL(in->pos, ErrorTextMessage(static_cast<ErrorText>(in->c)));
-                if ((x.RealPart() >= 0.5) == (in->op == Op::JumpIfTrue)) ip = instructions + in->a;
+                if ((x.RealPart() >= 0.5) == (in->op == Op::JumpIfTrue)) VELTO_JUMP(in->a);
                 VELTO_NEXT;
             }
 
@@ -907,25 +918,24 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
             VELTO_NEXT;
 
             VELTO_CASE(ModifyVar) {
-                const Instruction& more = *ip++;
                 --sp;
-                if (!assign(in->b, in->a, 0, static_cast<AssignOp>(in->c), *sp, in->pos, more.pos)) goto fail;
-                VELTO_NEXT;
+                if (!assign(in->b, in->a, 0, static_cast<AssignOp>(in->c), *sp, in->pos, in[1].pos)) goto fail;
+                VELTO_SKIP;
             }
 
             VELTO_CASE(ModifyVarK) {
                 {
-                    const Instruction& more = *ip++;
+                    const Instruction& more = in[1];
                     Value value = pool[more.a];
                     if (!assign(in->b, in->a, 0, static_cast<AssignOp>(in->c), value, in->pos, more.pos))
                         goto fail;
                 }
-                VELTO_NEXT;
+                VELTO_SKIP;
             }
 
             VELTO_CASE(ModifyLocal)
             VELTO_CASE(ModifyLocalK) {
-                const Instruction& more = *ip++;
+                const Instruction& more = in[1];
                 const Value& value = in->op == Op::ModifyLocal ? *--sp : pool[more.a];
                 Value*& slot = localSlots[in->b];
                 if (!slot && fr->locals) slot = fr->locals->Find(in->a, 0);
@@ -934,30 +944,30 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
                         !e.empty()) {
                         VELTO_FAIL(more.pos, e);
                     }
-                    VELTO_NEXT;
+                    VELTO_SKIP;
                 }
                 {
                     Value copy = value;
                     if (!Assign(*fr, kLocal, in->a, 0, static_cast<AssignOp>(in->c), copy, in->pos, more.pos))
                         goto fail;
                 }
-                VELTO_NEXT;
+                VELTO_SKIP;
             }
 
             VELTO_CASE(SetElement) {
-                const Instruction& more = *ip++;
                 const int count = in->c / 8;
                 Value* base = sp - 1 - count;
                 sp = base;
                 if (!assign(in->b, in->a, CombinedIndex(base, count), static_cast<AssignOp>(in->c % 8),
-                            base[count], in->pos, more.pos)) {
+                            base[count], in->pos, in[1].pos)) {
                     goto fail;
                 }
-                VELTO_NEXT;
+                VELTO_SKIP;
             }
 
+            // Passed over by the instruction it belongs to.
             VELTO_CASE(Operands)
-            break;
+            VELTO_NEXT;
 
             VELTO_CASE(ResolveTarget) {
                 Value* base = sp - 1 - in->c;
@@ -989,11 +999,8 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
 
             VELTO_CASE(RepeatNext) {
                 LoopSlot& l = loops[in->a];
-                if (l.remaining < 1) {
-                    ip = instructions + in->b;
-                } else {
-                    --l.remaining;
-                }
+                if (l.remaining < 1) VELTO_JUMP(in->b);
+                --l.remaining;
                 VELTO_NEXT;
             }
 
@@ -1042,10 +1049,9 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
                 if (ScriptInstance* inst = nextWithInstance(l)) {
                     fr->other = l.savedSelf;
                     fr->self = inst;
-                } else {
-                    ip = instructions + in->b;
+                    VELTO_NEXT;
                 }
-                break;
+                VELTO_JUMP(in->b);
             }
 
             VELTO_CASE(WithNext) {
@@ -1053,9 +1059,9 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
                 if (ScriptInstance* inst = nextWithInstance(l)) {
                     fr->other = l.savedSelf;
                     fr->self = inst;
-                    ip = instructions + in->b;
+                    VELTO_JUMP(in->b);
                 }
-                break;
+                VELTO_NEXT;
             }
 
             VELTO_CASE(WithEnd) {
@@ -1064,7 +1070,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
                 fr->other = l.savedOther;
                 m_withInstances.resize(l.first);
                 --m_depth;
-                break;
+                VELTO_NEXT;
             }
 
             VELTO_CASE(SwitchCase) {
@@ -1072,14 +1078,14 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
                 // Same kind and exactly the same value: no tolerance here.
                 if (sp[-1].ExactlyEquals(c)) {
                     --sp;
-                    ip = instructions + in->a;
+                    VELTO_JUMP(in->a);
                 }
-                break;
+                VELTO_NEXT;
             }
 
             VELTO_CASE(DeclareGlobal)
             globals.DeclareGlobal(in->a);
-            break;
+            VELTO_NEXT;
 
             VELTO_CASE(Error)
             VELTO_FAIL(in->pos, ErrorTextMessage(static_cast<ErrorText>(in->c)));
@@ -1087,7 +1093,6 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
         default:
             // Compiled code holds only the instructions above.
             __builtin_unreachable();
-        }
     }
 
 #undef VELTO_COMPARE_JUMP
@@ -1109,22 +1114,21 @@ done:
         // caller's arguments come back before the frame that keeps them is released.
         {
             const std::int32_t number = act->script;
-            Value r = std::move(act->callResult);
             act->arguments.Restore(*this);
             Activation* caller = act->caller;
-            ip = act->returnIp;
-            sp = act->returnSp;
+            in = act->returnIp;
+            sp = act->returnSp; // holds the result
             EndActivation(act);
             --m_depth;
             if (!ok) {
-                r = Value::String(msg::kScriptResultError);
+                *sp = Value::String(msg::kScriptResultError);
                 NameFailedScript(number);
             }
             enter(caller);
-            *sp++ = std::move(r);
+            ++sp;
         }
         if (!ok) goto done; // the error is recorded already
-        VELTO_NEXT;
+        VELTO_DISPATCH;
     }
     EndActivation(act);
     return ok;
@@ -1133,6 +1137,9 @@ done:
 #pragma GCC diagnostic pop
 
 #undef VELTO_NEXT
+#undef VELTO_SKIP
+#undef VELTO_JUMP
+#undef VELTO_DISPATCH
 #undef VELTO_CASE
 
 #undef VELTO_INLINE
