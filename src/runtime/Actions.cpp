@@ -256,15 +256,13 @@ bool ActionRunner::ExecuteAction(CInstance& self, CInstance& other, const CActio
     if (action.executeType != kExecuteCode || !p.code) return true;
     const auto count = static_cast<std::size_t>(p.argumentCount);
     std::array<Value, limits::kMaxActionArguments> saved;
-    for (std::size_t i = 0; i < count; ++i) saved[i] = engine.arguments[i];
+    for (std::size_t i = 0; i < count; ++i) saved[i] = engine.Argument(i);
     const bool savedRelative = engine.argumentRelative;
     engine.argumentRelative = relative;
-    for (std::size_t i = 0; i < count; ++i) {
-        engine.arguments[i] = ArgumentValue(self, other, action, static_cast<int>(i));
-        engine.ArgumentsWritten(i + 1);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        engine.SetArgument(i, ArgumentValue(self, other, action, static_cast<int>(i)));
     p.code->ExecuteAndReport(engine, &self, &other, result);
-    for (std::size_t i = 0; i < count; ++i) engine.arguments[i] = std::move(saved[i]);
+    for (std::size_t i = 0; i < count; ++i) engine.SetArgument(i, std::move(saved[i]));
     engine.argumentRelative = savedRelative;
     return true;
 }

@@ -102,16 +102,12 @@ bool GameScriptHost::CallExtensionFunction(std::int32_t id, ScriptInstance& self
 
 bool GameScriptHost::CallCode(const Entry& entry, ScriptInstance& self, ScriptInstance& other,
                               const FunctionArgs& args, Value& result) {
-    std::array<Value, kMaxCallArguments> saved = std::move(m_engine.arguments);
-    for (std::size_t i = 0; i < m_engine.arguments.size(); ++i)
-        m_engine.arguments[i] = static_cast<int>(i) < args.count() ? args.arg(static_cast<int>(i)) : Value();
-    m_engine.ArgumentsWritten(std::min(static_cast<std::size_t>(args.count()), m_engine.arguments.size()));
+    const ScriptEngine::ArgumentWindow window(m_engine, args.values());
     const bool ok = m_engine.Execute(*entry.code, &self, &other, result);
     if (!ok && !m_engine.errors.Aborting()) {
         m_engine.errors.SetRecordedMessage(std::string(msg::kInExtensionFunction) + entry.function->name +
                                            ":\r" + m_engine.errors.RecordedMessage());
     }
-    m_engine.arguments = std::move(saved);
     return ok;
 }
 

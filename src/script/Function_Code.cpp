@@ -125,10 +125,7 @@ void ExecuteText(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& oth
         engine.errors.ReportRuntimeError(msg::kTooManyNestedCalls, true);
         return;
     }
-    std::array<Value, kMaxCallArguments> saved = engine.arguments;
-    for (std::size_t i = 0; i < engine.arguments.size(); ++i)
-        engine.arguments[i] = i < arguments.size() ? arguments[i] : Value();
-    engine.ArgumentsWritten(std::min(arguments.size(), engine.arguments.size()));
+    const ScriptEngine::ArgumentWindow window(engine, arguments);
     CCode code(text, false);
     if (code.Compile(engine)) {
         engine.ExecuteAndReport(code, &self, &other, result);
@@ -137,7 +134,6 @@ void ExecuteText(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& oth
                                          false);
         engine.errors.ClearRecorded();
     }
-    engine.arguments = std::move(saved);
 }
 
 void execute_string(ScriptEngine& engine, ScriptInstance& self, ScriptInstance& other,

@@ -94,57 +94,41 @@ bool ScriptEngine::EnterExecution(const CCode& code, std::int32_t position) {
     return true;
 }
 
-// The caller's argument variables are kept while a script runs. Only the slots below
-// m_argumentsInUse are saved and restored, since the others are the real 0: every write of a
-// slot raises that count (ArgumentsWritten), and a call sets it to its number of arguments and
-// puts the caller's back at its end.
-class ScriptEngine::ArgumentSave {
-public:
-    // Moves the caller's slots below inUse (the engine's m_argumentsInUse) to saved and puts args
-    // (the rest real 0) in their place; args that are not const are moved there.
-    template <class V>
-    [[gnu::always_inline]] void Save(ScriptEngine& engine, std::span<V> args, std::size_t inUse,
-                                     Value* saved) {
-        m_saved = saved;
-        m_inUse = inUse;
-        Value* slots = engine.arguments.data();
-        for (std::size_t i = 0; i < inUse; ++i) saved[i] = std::move(slots[i]);
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            if constexpr (std::is_const_v<V>) {
-                slots[i] = args[i];
-            } else {
-                slots[i] = std::move(args[i]);
-            }
-        }
-        for (std::size_t i = args.size(); i < inUse; ++i) slots[i].SetReal(0.0);
-        engine.m_argumentsInUse = args.size();
-    }
-    // Puts the caller's slots back; what the callee left in the others is released.
-    [[gnu::always_inline]] void Restore(ScriptEngine& engine) {
-        Value* slots = engine.arguments.data();
-        for (std::size_t i = 0; i < m_inUse; ++i) slots[i] = std::move(m_saved[i]);
-        for (std::size_t i = m_inUse; i < engine.m_argumentsInUse; ++i) slots[i].SetReal(0.0);
-        engine.m_argumentsInUse = m_inUse;
-    }
+const Value ScriptEngine::kArgumentZero;
 
-private:
-    Value* m_saved = nullptr;
-    std::size_t m_inUse = 0; // of the caller
-};
+void ScriptEngine::SetArgument(std::size_t slot, Value value) {
+    // Slots at or above the count hold whatever an earlier window left there.
+    for (std::size_t i = m_argumentCount; i < slot; ++i) m_arguments[i].SetReal(0.0);
+    m_argumentCount = std::max(m_argumentCount, slot + 1);
+    m_arguments[slot] = std::move(value);
+}
+
+ScriptEngine::ArgumentWindow::ArgumentWindow(ScriptEngine& engine, std::span<const Value> args)
+    : m_engine(engine), m_mark(engine.m_values.GetMark()),
+      m_window(engine.m_values.Acquire(kMaxCallArguments)), m_callerArguments(engine.m_arguments),
+      m_callerCount(engine.m_argumentCount) {
+    const std::size_t count = std::min(args.size(), static_cast<std::size_t>(kMaxCallArguments));
+    std::copy_n(args.begin(), count, m_window);
+    engine.m_arguments = m_window;
+    engine.m_argumentCount = count;
+}
+
+ScriptEngine::ArgumentWindow::~ArgumentWindow() {
+    // The strings the window holds are let go now; nothing else releases them soon.
+    std::fill_n(m_window, m_engine.m_argumentCount, Value());
+    m_engine.m_arguments = m_callerArguments;
+    m_engine.m_argumentCount = m_callerCount;
+    m_engine.m_values.Release(m_mark);
+}
 
 bool ScriptEngine::CallScript(std::int32_t number, ScriptInstance& self, ScriptInstance& other, Value& result,
                               std::span<const Value> args) {
     const CCode* code = ScriptCode(number);
     if (!code) return false;
-    const auto mark = m_values.GetMark();
-    const std::size_t inUse = m_argumentsInUse;
-    ArgumentSave saved;
-    saved.Save(*this, args, inUse, m_values.Acquire(inUse));
+    const ArgumentWindow window(*this, args);
     result = Value();
     const bool ok = ExecuteOrMark(*code, &self, &other, result);
     if (!ok) NameFailedScript(number);
-    saved.Restore(*this);
-    m_values.Release(mark);
     return ok;
 }
 
@@ -326,10 +310,11 @@ struct ScriptEngine::Activation {
     FrameStack<Value*>::Mark localSlotMark{};
     std::size_t withMark = 0;
     int depthMark = 0;
-    // A called script: its number (-1 for the code Run was given), the caller's argument
-    // variables, and the caller with the places it goes on from (returnSp holds the result).
+    // A called script: its number (-1 for the code Run was given), the caller's window of
+    // argument slots, and the caller with the places it goes on from (returnSp holds the result).
     std::int32_t script = -1;
-    ArgumentSave arguments;
+    Value* callerArguments = nullptr;
+    std::size_t callerArgumentCount = 0;
     Activation* caller = nullptr;
     const Instruction* returnIp = nullptr;
     Value* returnSp = nullptr;
@@ -707,7 +692,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
             VELTO_NEXT;
 
             VELTO_CASE(GetArgument)
-            *sp++ = arguments[static_cast<std::size_t>(in->a)];
+            *sp++ = Argument(static_cast<std::size_t>(in->a));
             VELTO_NEXT;
 
             VELTO_CASE(GetLocal) {
@@ -792,11 +777,16 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
                                                          callee->kind() == CCode::kProgram &&
                                                          m_depth < kMaxExecutionDepth) {
                 Value* args = sp - in->c;
-                const std::size_t inUse = m_argumentsInUse;
                 errors.ClearRecorded();
                 ++m_depth;
-                Activation* a = BeginActivation(*callee, *fr->self, *fr->other, inUse);
-                a->arguments.Save(*this, std::span<Value>(args, in->c), inUse, a->stack + a->stackSize);
+                // The script's argument slots follow its stack.
+                Activation* a = BeginActivation(*callee, *fr->self, *fr->other, kMaxCallArguments);
+                Value* window = a->stack + a->stackSize;
+                for (int i = 0; i < in->c; ++i) window[i] = std::move(args[i]);
+                a->callerArguments = m_arguments;
+                a->callerArgumentCount = m_argumentCount;
+                m_arguments = window;
+                m_argumentCount = static_cast<std::size_t>(in->c);
                 a->script = in->a;
                 // The result goes straight to where the caller expects it, in place of the
                 // arguments (moved out by now); it is the real 0 until the script sets it.
@@ -1111,10 +1101,11 @@ fail:
 done:
     if (act->script >= 0) {
         // A called script ends: its caller goes on with the result, or fails as well. The
-        // caller's arguments come back before the frame that keeps them is released.
+        // caller's argument slots come back.
         {
             const std::int32_t number = act->script;
-            act->arguments.Restore(*this);
+            m_arguments = act->callerArguments;
+            m_argumentCount = act->callerArgumentCount;
             Activation* caller = act->caller;
             in = act->returnIp;
             sp = act->returnSp; // holds the result

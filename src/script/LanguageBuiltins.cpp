@@ -19,23 +19,21 @@ void argument_relative_get(ScriptEngine& engine, ScriptInstance&, std::int32_t, 
 }
 
 void argument_get(ScriptEngine& engine, ScriptInstance&, std::int32_t index, Value& out) {
-    out = engine.arguments[ArgumentSlot(index)];
+    out = engine.Argument(ArgumentSlot(index));
 }
 
 bool argument_set(ScriptEngine& engine, ScriptInstance&, std::int32_t index, const Value& value) {
-    engine.arguments[ArgumentSlot(index)] = value;
-    engine.ArgumentsWritten(ArgumentSlot(index) + 1);
+    engine.SetArgument(ArgumentSlot(index), value);
     return true;
 }
 
 template <std::size_t N> void argumentN_get(ScriptEngine& engine, ScriptInstance&, std::int32_t, Value& out) {
-    out = engine.arguments[N];
+    out = engine.Argument(N);
 }
 
 template <std::size_t N>
 bool argumentN_set(ScriptEngine& engine, ScriptInstance&, std::int32_t, const Value& value) {
-    engine.arguments[N] = value;
-    engine.ArgumentsWritten(N + 1);
+    engine.SetArgument(N, value);
     return true;
 }
 

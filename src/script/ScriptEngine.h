@@ -119,11 +119,12 @@ public:
     // ---- state ---------------------------------------------------------------------------------
 
     CGlobalScope globals;
-    // argument0 .. argument15 of the running script call. Code that writes slots tells the
-    // engine with ArgumentsWritten (the slots from the count on stay the real 0), so that a
-    // script call saves and puts back exactly the caller's slots in use.
-    std::array<Value, kMaxCallArguments> arguments;
-    void ArgumentsWritten(std::size_t count) { m_argumentsInUse = std::max(m_argumentsInUse, count); }
+    // argument0 .. argument15 of the running script call (slot below kMaxCallArguments).
+    const Value& Argument(std::size_t slot) const {
+        return slot < m_argumentCount ? m_arguments[slot] : kArgumentZero;
+    }
+    void SetArgument(std::size_t slot, Value value);
+    class ArgumentWindow;
     // The relative flag of the action being executed (`argument_relative`).
     bool argumentRelative = false;
     ScriptSettings settings;
@@ -180,11 +181,10 @@ private:
     struct LoopSlot;
     struct Frame;
     struct Activation;
-    class ArgumentSave;
 
     bool Run(const CCode& code, ScriptInstance& self, ScriptInstance& other, Value& result);
     // The start of an activation that runs code, with extraValues values after its stack (where
-    // a call keeps the caller's arguments), and its end.
+    // a call keeps its arguments), and its end.
     Activation* BeginActivation(const CCode& code, ScriptInstance& self, ScriptInstance& other,
                                 std::size_t extraValues);
     void EndActivation(Activation* a);
@@ -210,8 +210,14 @@ private:
     BuiltinServices m_noServices;
     StackGuard m_stack;
     int m_depth = 0;
-    // The argument slots from this one on are the real 0 (see ArgumentSave).
-    std::size_t m_argumentsInUse = 0;
+    // The argument slots are a window of kMaxCallArguments values: the engine's own outside
+    // script calls, one in its frame for each call, so a call saves and puts back nothing. Only
+    // the first m_argumentCount slots were written since the window opened; the others read as
+    // the real 0 and are made so when a slot above them is written.
+    static const Value kArgumentZero;
+    std::array<Value, kMaxCallArguments> m_baseArguments;
+    Value* m_arguments = m_baseArguments.data();
+    std::size_t m_argumentCount = 0;
 
     // Interpreter storage reused by every execution: values, loop state, the local slots and
     // the activations live in frames that never move once handed out; `with` keeps its chosen
@@ -221,6 +227,24 @@ private:
     FrameStack<Value*> m_localSlots;
     FrameStack<Activation> m_activations;
     std::vector<ScriptInstance*> m_withInstances;
+};
+
+// While it lives, the argument slots are a new window holding args (the first
+// kMaxCallArguments of them; the other slots the real 0), as for a script call; the window
+// before comes back when it goes. For code run with arguments of its own.
+class ScriptEngine::ArgumentWindow {
+public:
+    ArgumentWindow(ScriptEngine& engine, std::span<const Value> args);
+    ~ArgumentWindow();
+    ArgumentWindow(const ArgumentWindow&) = delete;
+    ArgumentWindow& operator=(const ArgumentWindow&) = delete;
+
+private:
+    ScriptEngine& m_engine;
+    FrameStack<Value>::Mark m_mark;
+    Value* m_window;
+    Value* m_callerArguments;
+    std::size_t m_callerCount;
 };
 
 } // namespace velto

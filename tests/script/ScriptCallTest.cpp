@@ -63,6 +63,11 @@ TEST(ScriptCalls, EachCallKeepsItsOwnState) {
          "0,1 7,-0"},
         // Slots the callee writes beyond its arguments, by name or by index, are 0 again after.
         {{{"s", "argument7 = 3; argument[8] = 4"}, {"t", "s(1); trace(argument7, argument8)"}}, "t()", "0,0"},
+        // What an earlier call left in slots it had is gone for the next call with fewer.
+        {{{"a", "argument6 = \"x\""},
+          {"b", "trace(argument2, argument6); argument7 = 1; trace(argument2, argument6)"}},
+         "a(1, 2, \"y\"); b(1)",
+         "0,0 0,0"},
         {{{"visit", "with (argument0) v = 1; v = 2"}}, "i = spawn(3); visit(i); trace(v, i.v)", "2,1"},
         {{{"e", "trace(1); exit; trace(2)"}}, "e(); trace(3)", "1 3"},
         // A failure in code run by a built-in function inside a call is reported there.
