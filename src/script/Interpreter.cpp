@@ -893,14 +893,18 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
             if (!assign(in->b, in->a, 0, AssignOp::Set, *sp, in->pos, in->pos)) goto fail;
             VELTO_NEXT;
 
-            VELTO_CASE(SetLocal)
-            --sp;
-            if (Value* slot = localSlots[in->b]) {
-                *slot = std::move(*sp);
+            VELTO_CASE(SetLocal) {
+                --sp;
+                // A local that exists is found once, also when the code only writes it.
+                Value*& slot = localSlots[in->b];
+                if (!slot && fr->locals) slot = fr->locals->Find(in->a, 0);
+                if (slot) {
+                    *slot = std::move(*sp);
+                    VELTO_NEXT;
+                }
+                if (!assign(kLocal, in->a, 0, AssignOp::Set, *sp, in->pos, in->pos)) goto fail;
                 VELTO_NEXT;
             }
-            if (!assign(kLocal, in->a, 0, AssignOp::Set, *sp, in->pos, in->pos)) goto fail;
-            VELTO_NEXT;
 
             VELTO_CASE(SetBare)
             --sp;
