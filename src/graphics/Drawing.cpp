@@ -18,8 +18,6 @@ void InclusiveRect(double& x1, double& y1, double& x2, double& y2) {
     if (y2 == std::floor(y2)) y2 += 0.01;
 }
 
-constexpr std::uint32_t kBlackOpaque = 0xFF000000u;
-
 } // namespace
 
 Drawing::Drawing(Renderer& renderer, TextureTable& textures) : m_renderer(renderer), m_textures(textures) {
