@@ -651,7 +651,8 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
     VELTO_COMPARE_JUMP_FORM(Jump##name, name, , sp[-2], sp[-1], 2, 0, expr)                                  \
     VELTO_COMPARE_JUMP_FORM(Jump##name##K, name, , sp[-1], pool[in->b], 1, 0, expr)                          \
     VELTO_COMPARE_JUMP_FORM(Jump##name##LK, name, const Instruction& more = in[1];                           \
-                            VELTO_LOCAL_OPERAND(more.a, more.b, more.pos), *operand, pool[in->b], 0, 1, expr) \
+                            VELTO_LOCAL_OPERAND(more.a, more.b, more.pos), *operand, pool[in->b], 0, 1,      \
+                            expr)                                                                            \
     /* the step and the test that follow (four instructions) at once, for a local real */                    \
     VELTO_CASE(Loop##name) {                                                                                 \
         if (Value* v = localSlots[in->pos]; v && v->IsReal()) {                                              \
@@ -666,7 +667,7 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
 
     // Each instruction's code ends by jumping straight to the next one's through this table
     // (VELTO_NEXT), so every instruction has its own indirect jump, which the processor predicts
-    // far better than the single jump of a plain switch. Rare instructions go back to the switch.
+    // far better than the single jump of a plain switch.
     static const void* const kDispatch[] = {
 #define VELTO_OPCODE_LABEL(name, doc) &&velto_op_##name,
         VELTO_ENUMERATE_OPCODES(VELTO_OPCODE_LABEL)
@@ -675,418 +676,417 @@ bool ScriptEngine::Run(const CCode& code, ScriptInstance& self, ScriptInstance& 
 
     // Entered once; from then on every instruction jumps to the next one itself.
     switch (in->op) {
-            VELTO_CASE(PushConst)
-            *sp++ = pool[in->a];
-            VELTO_NEXT;
+        VELTO_CASE(PushConst)
+        *sp++ = pool[in->a];
+        VELTO_NEXT;
 
-            VELTO_CASE(GetVar)
-            if (in->a < kFirstUserVariable && (in->b == kNoSpecifier || in->b == kSelf)) {
-                // A built-in variable of self (never a declared global).
-                if (const BuiltinVariable* builtin = variables.Builtin(in->a)) {
-                    builtin->get(*this, *fr->self, 0, *sp++);
-                    VELTO_NEXT;
-                }
-            }
-            if (!read(in->b, in->a, 0, in->pos, *sp)) goto fail;
-            ++sp;
-            VELTO_NEXT;
-
-            VELTO_CASE(GetArgument)
-            *sp++ = Argument(static_cast<std::size_t>(in->a));
-            VELTO_NEXT;
-
-            VELTO_CASE(GetLocal) {
-                const Value* v = local(in->a, in->b, in->pos);
-                if (!v) goto fail;
-                *sp++ = *v;
+        VELTO_CASE(GetVar)
+        if (in->a < kFirstUserVariable && (in->b == kNoSpecifier || in->b == kSelf)) {
+            // A built-in variable of self (never a declared global).
+            if (const BuiltinVariable* builtin = variables.Builtin(in->a)) {
+                builtin->get(*this, *fr->self, 0, *sp++);
                 VELTO_NEXT;
             }
+        }
+        if (!read(in->b, in->a, 0, in->pos, *sp)) goto fail;
+        ++sp;
+        VELTO_NEXT;
 
-            VELTO_CASE(GetLocalIndex) {
-                const Value* v = local(in->a, in->b, in[1].pos);
-                if (!v) goto fail;
-                *sp++ = *v;
-                if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in->pos, e);
-                VELTO_SKIP;
-            }
+        VELTO_CASE(GetArgument)
+        *sp++ = Argument(static_cast<std::size_t>(in->a));
+        VELTO_NEXT;
 
-            VELTO_CASE(GetBare)
-            if (!read(kNoSpecifier, in->a, 0, in->pos, *sp)) goto fail;
-            ++sp;
+        VELTO_CASE(GetLocal) {
+            const Value* v = local(in->a, in->b, in->pos);
+            if (!v) goto fail;
+            *sp++ = *v;
             VELTO_NEXT;
+        }
 
-            VELTO_CASE(GetVarComputed) {
-                Value* base = sp - 1 - in->c;
-                const auto spec = static_cast<std::int32_t>(base[0].RealPart());
-                if (!read(spec, in->a, CombinedIndex(base + 1, in->c), in->pos, base[0])) goto fail;
-                sp = base + 1;
-                VELTO_NEXT;
-            }
-
-            VELTO_CASE(GetElement) {
-                Value* base = sp - in->c;
-                if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in->pos, e);
-                if (!read(in->b, in->a, CombinedIndex(base, in->c), in->pos, base[0])) goto fail;
-                sp = base + 1;
-                VELTO_NEXT;
-            }
-
-            VELTO_CASE(GetElementL) {
-                // The indexes before the last are on the stack (checked); the last is the local.
-                const Instruction& more = in[1];
-                const Value* last = local(more.a, more.b, more.pos);
-                if (!last) goto fail;
-                std::int32_t combined = 0;
-                if (const std::string_view e = IndexOf(*last, combined); !e.empty()) VELTO_FAIL(in->pos, e);
-                Value* base = sp - (in->c - 1);
-                if (in->c == 2) combined += static_cast<std::int32_t>(base[0].RealPart()) * kArraySide;
-                if (!read(in->b, in->a, combined, in->pos, base[0])) goto fail;
-                sp = base + 1;
-                VELTO_SKIP;
-            }
-
-            VELTO_CASE(CheckSpecifier) {
-                Value& x = sp[-1];
-                if (x.IsString()) VELTO_FAIL(in->pos, msg::kWrongVariableIndexType);
-                x.SetReal(RoundToInt32(x.RealPart()));
-                VELTO_NEXT;
-            }
-
-            VELTO_CASE(CheckIndex)
+        VELTO_CASE(GetLocalIndex) {
+            const Value* v = local(in->a, in->b, in[1].pos);
+            if (!v) goto fail;
+            *sp++ = *v;
             if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in->pos, e);
+            VELTO_SKIP;
+        }
+
+        VELTO_CASE(GetBare)
+        if (!read(kNoSpecifier, in->a, 0, in->pos, *sp)) goto fail;
+        ++sp;
+        VELTO_NEXT;
+
+        VELTO_CASE(GetVarComputed) {
+            Value* base = sp - 1 - in->c;
+            const auto spec = static_cast<std::int32_t>(base[0].RealPart());
+            if (!read(spec, in->a, CombinedIndex(base + 1, in->c), in->pos, base[0])) goto fail;
+            sp = base + 1;
             VELTO_NEXT;
+        }
 
-            // A jump through the table leaves a block without running destructors, so every
-            // value an instruction keeps for itself lives in an inner block that ends first.
-            VELTO_CASE(CallBuiltin) {
-                {
-                    Value* args = sp - in->c;
-                    Value r;
-                    functions.At(in->a).handler(*this, *fr->self, *fr->other, FunctionArgs({args, in->c}), r);
-                    sp = args;
-                    *sp++ = std::move(r);
-                }
-                VELTO_NEXT;
-            }
+        VELTO_CASE(GetElement) {
+            Value* base = sp - in->c;
+            if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in->pos, e);
+            if (!read(in->b, in->a, CombinedIndex(base, in->c), in->pos, base[0])) goto fail;
+            sp = base + 1;
+            VELTO_NEXT;
+        }
 
-            VELTO_CASE(CallScript)
-            // A script that will run (as Execute would let it) becomes the running activation;
-            // anything else takes the general way below. The activation takes no native stack,
-            // so only the nesting limit applies.
-            if (const CCode* callee = ScriptCode(in->a); callee && callee->Compiled() &&
-                                                         callee->kind() == CCode::kProgram &&
-                                                         m_depth < kMaxExecutionDepth) {
+        VELTO_CASE(GetElementL) {
+            // The indexes before the last are on the stack (checked); the last is the local.
+            const Instruction& more = in[1];
+            const Value* last = local(more.a, more.b, more.pos);
+            if (!last) goto fail;
+            std::int32_t combined = 0;
+            if (const std::string_view e = IndexOf(*last, combined); !e.empty()) VELTO_FAIL(in->pos, e);
+            Value* base = sp - (in->c - 1);
+            if (in->c == 2) combined += static_cast<std::int32_t>(base[0].RealPart()) * kArraySide;
+            if (!read(in->b, in->a, combined, in->pos, base[0])) goto fail;
+            sp = base + 1;
+            VELTO_SKIP;
+        }
+
+        VELTO_CASE(CheckSpecifier) {
+            Value& x = sp[-1];
+            if (x.IsString()) VELTO_FAIL(in->pos, msg::kWrongVariableIndexType);
+            x.SetReal(RoundToInt32(x.RealPart()));
+            VELTO_NEXT;
+        }
+
+        VELTO_CASE(CheckIndex)
+        if (const std::string_view e = CheckIndex(sp[-1]); !e.empty()) VELTO_FAIL(in->pos, e);
+        VELTO_NEXT;
+
+        // A jump through the table leaves a block without running destructors, so every
+        // value an instruction keeps for itself lives in an inner block that ends first.
+        VELTO_CASE(CallBuiltin) {
+            {
                 Value* args = sp - in->c;
-                errors.ClearRecorded();
-                ++m_depth;
-                // The script's argument slots follow its stack.
-                Activation* a = BeginActivation(*callee, *fr->self, *fr->other, kMaxCallArguments);
-                Value* window = a->stack + a->stackSize;
-                for (int i = 0; i < in->c; ++i) window[i] = std::move(args[i]);
-                a->callerArguments = m_arguments;
-                a->callerArgumentCount = m_argumentCount;
-                m_arguments = window;
-                m_argumentCount = static_cast<std::size_t>(in->c);
-                a->script = in->a;
-                // The result goes straight to where the caller expects it, in place of the
-                // arguments (moved out by now); it is the real 0 until the script sets it.
-                args->SetReal(0.0);
-                a->result = args;
-                a->caller = act;
-                a->returnIp = in + 1;
-                a->returnSp = args;
-                enter(a);
-                sp = a->stack;
-                in = instructions;
-                VELTO_DISPATCH;
-            }
-            [[fallthrough]];
-            VELTO_CASE(CallExtension) {
-                {
-                    Value* args = sp - in->c;
-                    Value r;
-                    const bool called = in->op == Op::CallScript
-                                            ? CallScript(in->a, *fr->self, *fr->other, r, {args, in->c})
-                                            : host->CallExtensionFunction(in->a, *fr->self, *fr->other,
-                                                                          FunctionArgs({args, in->c}), r);
-                    sp = args;
-                    *sp++ = std::move(r);
-                    if (!called) {
-                        // The error is already recorded by the call.
-                        ok = false;
-                        goto done;
-                    }
-                }
-                VELTO_NEXT;
-            }
-
-            VELTO_UNARY(Not, UnaryOp::Not)
-            VELTO_UNARY(Plus, UnaryOp::Plus)
-            VELTO_UNARY(BitNot, UnaryOp::BitNot)
-            VELTO_CASE(Neg)
-            if (sp[-1].IsReal()) {
-                sp[-1].SetReal(-sp[-1].RealPart());
-            } else {
-                VELTO_FAIL(in->pos, msg::kWrongUnaryType);
+                Value r;
+                functions.At(in->a).handler(*this, *fr->self, *fr->other, FunctionArgs({args, in->c}), r);
+                sp = args;
+                *sp++ = std::move(r);
             }
             VELTO_NEXT;
+        }
 
-            VELTO_ARITHMETIC(Add, true, l + r)
-            VELTO_ARITHMETIC(Sub, true, l - r)
-            VELTO_ARITHMETIC(Mul, true, l * r)
-            // A divisor of 0 is an error, which the general operator reports.
-            VELTO_ARITHMETIC(Div, b.RealPart() != 0.0, l / r)
-            // Truncated toward zero in double precision, so quotients beyond 32 bits stay right.
-            VELTO_ARITHMETIC(IntDiv, b.RealPart() != 0.0, std::trunc(l / r))
-            // l - t * r with t the quotient truncated toward zero.
-            VELTO_ARITHMETIC(Mod, b.RealPart() != 0.0, l - std::trunc(l / r) * r)
-            VELTO_REAL_OPERATOR(And, And, , sp[-2], sp[-1], 1, true, (l >= 0.5 && r >= 0.5) ? 1.0 : 0.0)
-            VELTO_REAL_OPERATOR(Or, Or, , sp[-2], sp[-1], 1, true, (l >= 0.5 || r >= 0.5) ? 1.0 : 0.0)
-            VELTO_BINARY(Xor)
-            VELTO_BINARY(BitOr)
-            VELTO_BINARY(BitAnd)
-            VELTO_BINARY(BitXor)
-            VELTO_BINARY(Shl)
-            VELTO_BINARY(Shr)
-            VELTO_REAL_BINARY(Lt, true, (l - r < -kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Le, true, (l - r <= kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Eq, true, (l - r > -kCompareTolerance && l - r < kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Ne, true, (l - r < -kCompareTolerance || l - r > kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Ge, true, (l - r >= -kCompareTolerance) ? 1.0 : 0.0)
-            VELTO_REAL_BINARY(Gt, true, (l - r > kCompareTolerance) ? 1.0 : 0.0)
-
-            VELTO_CASE(Pop)
-            --sp;
-            VELTO_NEXT;
-
-            VELTO_CASE(StoreResult)
-            *act->result = std::move(*--sp);
-            VELTO_NEXT;
-
-            VELTO_CASE(Return)
-            *act->result = std::move(*--sp);
-            goto done;
-
-            VELTO_CASE(Exit)
-            goto done;
-
-            VELTO_CASE(Jump)
-            VELTO_JUMP(in->a);
-
-            VELTO_CASE(JumpIfFalse)
-            VELTO_CASE(JumpIfTrue) {
-                const Value& x = *--sp;
-                if (x.IsString()) VELTO_FAIL(in->pos, ErrorTextMessage(static_cast<ErrorText>(in->c)));
-                if ((x.RealPart() >= 0.5) == (in->op == Op::JumpIfTrue)) VELTO_JUMP(in->a);
-                VELTO_NEXT;
-            }
-
-            VELTO_COMPARE_JUMP(Lt, d < -kCompareTolerance)
-            VELTO_COMPARE_JUMP(Le, d <= kCompareTolerance)
-            VELTO_COMPARE_JUMP(Eq, d > -kCompareTolerance && d < kCompareTolerance)
-            VELTO_COMPARE_JUMP(Ne, d < -kCompareTolerance || d > kCompareTolerance)
-            VELTO_COMPARE_JUMP(Ge, d >= -kCompareTolerance)
-            VELTO_COMPARE_JUMP(Gt, d > kCompareTolerance)
-
-            VELTO_CASE(SetVar)
-            --sp;
-            if (!assign(in->b, in->a, 0, AssignOp::Set, *sp, in->pos, in->pos)) goto fail;
-            VELTO_NEXT;
-
-            VELTO_CASE(SetLocal) {
-                --sp;
-                // A local that exists is found once, also when the code only writes it.
-                Value*& slot = localSlots[in->b];
-                if (!slot && fr->locals) slot = fr->locals->Find(in->a, 0);
-                if (slot) {
-                    *slot = std::move(*sp);
-                    VELTO_NEXT;
-                }
-                if (!assign(kLocal, in->a, 0, AssignOp::Set, *sp, in->pos, in->pos)) goto fail;
-                VELTO_NEXT;
-            }
-
-            VELTO_CASE(SetBare)
-            --sp;
-            if (!assign(kNoSpecifier, in->a, 0, AssignOp::Set, *sp, in->pos, in->pos)) goto fail;
-            VELTO_NEXT;
-
-            VELTO_CASE(ModifyVar) {
-                --sp;
-                if (!assign(in->b, in->a, 0, static_cast<AssignOp>(in->c), *sp, in->pos, in[1].pos)) goto fail;
-                VELTO_SKIP;
-            }
-
-            VELTO_CASE(ModifyVarK) {
-                {
-                    const Instruction& more = in[1];
-                    Value value = pool[more.a];
-                    if (!assign(in->b, in->a, 0, static_cast<AssignOp>(in->c), value, in->pos, more.pos))
-                        goto fail;
-                }
-                VELTO_SKIP;
-            }
-
-            VELTO_CASE(ModifyLocal)
-            VELTO_CASE(ModifyLocalK) {
-                const Instruction& more = in[1];
-                const Value& value = in->op == Op::ModifyLocal ? *--sp : pool[more.a];
-                Value*& slot = localSlots[in->b];
-                if (!slot && fr->locals) slot = fr->locals->Find(in->a, 0);
-                if (slot) {
-                    if (const std::string_view e = Combine(static_cast<AssignOp>(in->c), *slot, value);
-                        !e.empty()) {
-                        VELTO_FAIL(more.pos, e);
-                    }
-                    VELTO_SKIP;
-                }
-                {
-                    Value copy = value;
-                    if (!Assign(*fr, kLocal, in->a, 0, static_cast<AssignOp>(in->c), copy, in->pos, more.pos))
-                        goto fail;
-                }
-                VELTO_SKIP;
-            }
-
-            VELTO_CASE(SetElement) {
-                const int count = in->c / 8;
-                Value* base = sp - 1 - count;
-                sp = base;
-                if (!assign(in->b, in->a, CombinedIndex(base, count), static_cast<AssignOp>(in->c % 8),
-                            base[count], in->pos, in[1].pos)) {
-                    goto fail;
-                }
-                VELTO_SKIP;
-            }
-
-            // Passed over by the instruction it belongs to.
-            VELTO_CASE(Operands)
-            VELTO_NEXT;
-
-            VELTO_CASE(ResolveTarget) {
-                Value* base = sp - 1 - in->c;
-                const std::int32_t combined = CombinedIndex(base + 1, in->c);
-                base[1].SetReal(combined);
-                sp = base + 2;
-                VELTO_NEXT;
-            }
-
-            VELTO_CASE(SetTarget) {
-                Value* base = sp - 3;
-                sp = base;
-                const auto spec = static_cast<std::int32_t>(base[0].RealPart());
-                const auto combined = static_cast<std::int32_t>(base[1].RealPart());
-                if (!assign(spec, in->a, combined, static_cast<AssignOp>(in->c), base[2], in->pos, in->b))
-                    goto fail;
-                VELTO_NEXT;
-            }
-
-            VELTO_CASE(RepeatStart) {
-                const Value& x = *--sp;
-                if (x.IsString()) VELTO_FAIL(in->pos, msg::kRepeatCountNumber);
-                // Ties round to even: repeat (2.5) runs twice. A count without an integer runs none.
-                std::int64_t n;
-                if (!RoundToInt64(x.RealPart(), n)) n = 0;
-                loops[in->a].remaining = n;
-                VELTO_NEXT;
-            }
-
-            VELTO_CASE(RepeatNext) {
-                LoopSlot& l = loops[in->a];
-                if (l.remaining < 1) VELTO_JUMP(in->b);
-                --l.remaining;
-                VELTO_NEXT;
-            }
-
-            VELTO_CASE(WithStart) {
-                const Value& x = *--sp;
-                if (x.IsString()) VELTO_FAIL(in->pos, msg::kObjectIdExpected);
-                const std::int32_t s = RoundToInt32(x.RealPart());
-                if (s == kGlobal) VELTO_FAIL(in->pos, msg::kWithGlobal);
-                if (s == kLocal) VELTO_FAIL(in->pos, msg::kWithLocal);
-                if (!EnterExecution(*act->code, in->pos)) {
+        VELTO_CASE(CallScript)
+        // A script that will run (as Execute would let it) becomes the running activation;
+        // anything else takes the general way below. The activation takes no native stack,
+        // so only the nesting limit applies.
+        if (const CCode* callee = ScriptCode(in->a); callee && callee->Compiled() &&
+                                                     callee->kind() == CCode::kProgram &&
+                                                     m_depth < kMaxExecutionDepth) {
+            Value* args = sp - in->c;
+            errors.ClearRecorded();
+            ++m_depth;
+            // The script's argument slots follow its stack.
+            Activation* a = BeginActivation(*callee, *fr->self, *fr->other, kMaxCallArguments);
+            Value* window = a->stack + a->stackSize;
+            for (int i = 0; i < in->c; ++i) window[i] = std::move(args[i]);
+            a->callerArguments = m_arguments;
+            a->callerArgumentCount = m_argumentCount;
+            m_arguments = window;
+            m_argumentCount = static_cast<std::size_t>(in->c);
+            a->script = in->a;
+            // The result goes straight to where the caller expects it, in place of the
+            // arguments (moved out by now); it is the real 0 until the script sets it.
+            args->SetReal(0.0);
+            a->result = args;
+            a->caller = act;
+            a->returnIp = in + 1;
+            a->returnSp = args;
+            enter(a);
+            sp = a->stack;
+            in = instructions;
+            VELTO_DISPATCH;
+        }
+        [[fallthrough]];
+        VELTO_CASE(CallExtension) {
+            {
+                Value* args = sp - in->c;
+                Value r;
+                const bool called = in->op == Op::CallScript
+                                        ? CallScript(in->a, *fr->self, *fr->other, r, {args, in->c})
+                                        : host->CallExtensionFunction(in->a, *fr->self, *fr->other,
+                                                                      FunctionArgs({args, in->c}), r);
+                sp = args;
+                *sp++ = std::move(r);
+                if (!called) {
+                    // The error is already recorded by the call.
                     ok = false;
                     goto done;
                 }
-                LoopSlot& l = loops[in->a];
-                l.savedSelf = fr->self;
-                l.savedOther = fr->other;
-                l.first = m_withInstances.size();
-                // The instances are chosen now: ones created by the body are not visited. Ones
-                // destroyed before their turn are skipped (self and other are always visited).
-                l.skipDestroyed = true;
-                if (s == kSelf || s == kNoSpecifier) {
-                    m_withInstances.push_back(fr->self);
-                    l.skipDestroyed = false;
-                } else if (s == kOther) {
-                    m_withInstances.push_back(fr->other);
-                    l.skipDestroyed = false;
-                } else if (s == kAll) {
-                    const std::size_t n = world->InstanceCount();
-                    for (std::size_t i = 0; i < n; ++i) m_withInstances.push_back(world->InstanceAt(i));
-                } else if (s >= kFirstInstanceId) {
-                    const std::size_t n = world->InstanceCount();
-                    for (std::size_t i = 0; i < n; ++i) {
-                        ScriptInstance* inst = world->InstanceAt(i);
-                        if (inst && inst->id == s && !inst->destroyed) {
-                            m_withInstances.push_back(inst);
-                            break;
-                        }
+            }
+            VELTO_NEXT;
+        }
+
+        VELTO_UNARY(Not, UnaryOp::Not)
+        VELTO_UNARY(Plus, UnaryOp::Plus)
+        VELTO_UNARY(BitNot, UnaryOp::BitNot)
+        VELTO_CASE(Neg)
+        if (sp[-1].IsReal()) {
+            sp[-1].SetReal(-sp[-1].RealPart());
+        } else {
+            VELTO_FAIL(in->pos, msg::kWrongUnaryType);
+        }
+        VELTO_NEXT;
+
+        VELTO_ARITHMETIC(Add, true, l + r)
+        VELTO_ARITHMETIC(Sub, true, l - r)
+        VELTO_ARITHMETIC(Mul, true, l * r)
+        // A divisor of 0 is an error, which the general operator reports.
+        VELTO_ARITHMETIC(Div, b.RealPart() != 0.0, l / r)
+        // Truncated toward zero in double precision, so quotients beyond 32 bits stay right.
+        VELTO_ARITHMETIC(IntDiv, b.RealPart() != 0.0, std::trunc(l / r))
+        // l - t * r with t the quotient truncated toward zero.
+        VELTO_ARITHMETIC(Mod, b.RealPart() != 0.0, l - std::trunc(l / r) * r)
+        VELTO_REAL_OPERATOR(And, And, , sp[-2], sp[-1], 1, true, (l >= 0.5 && r >= 0.5) ? 1.0 : 0.0)
+        VELTO_REAL_OPERATOR(Or, Or, , sp[-2], sp[-1], 1, true, (l >= 0.5 || r >= 0.5) ? 1.0 : 0.0)
+        VELTO_BINARY(Xor)
+        VELTO_BINARY(BitOr)
+        VELTO_BINARY(BitAnd)
+        VELTO_BINARY(BitXor)
+        VELTO_BINARY(Shl)
+        VELTO_BINARY(Shr)
+        VELTO_REAL_BINARY(Lt, true, (l - r < -kCompareTolerance) ? 1.0 : 0.0)
+        VELTO_REAL_BINARY(Le, true, (l - r <= kCompareTolerance) ? 1.0 : 0.0)
+        VELTO_REAL_BINARY(Eq, true, (l - r > -kCompareTolerance && l - r < kCompareTolerance) ? 1.0 : 0.0)
+        VELTO_REAL_BINARY(Ne, true, (l - r < -kCompareTolerance || l - r > kCompareTolerance) ? 1.0 : 0.0)
+        VELTO_REAL_BINARY(Ge, true, (l - r >= -kCompareTolerance) ? 1.0 : 0.0)
+        VELTO_REAL_BINARY(Gt, true, (l - r > kCompareTolerance) ? 1.0 : 0.0)
+
+        VELTO_CASE(Pop)
+        --sp;
+        VELTO_NEXT;
+
+        VELTO_CASE(StoreResult)
+        *act->result = std::move(*--sp);
+        VELTO_NEXT;
+
+        VELTO_CASE(Return)
+        *act->result = std::move(*--sp);
+        goto done;
+
+        VELTO_CASE(Exit)
+        goto done;
+
+        VELTO_CASE(Jump)
+        VELTO_JUMP(in->a);
+
+        VELTO_CASE(JumpIfFalse)
+        VELTO_CASE(JumpIfTrue) {
+            const Value& x = *--sp;
+            if (x.IsString()) VELTO_FAIL(in->pos, ErrorTextMessage(static_cast<ErrorText>(in->c)));
+            if ((x.RealPart() >= 0.5) == (in->op == Op::JumpIfTrue)) VELTO_JUMP(in->a);
+            VELTO_NEXT;
+        }
+
+        VELTO_COMPARE_JUMP(Lt, d < -kCompareTolerance)
+        VELTO_COMPARE_JUMP(Le, d <= kCompareTolerance)
+        VELTO_COMPARE_JUMP(Eq, d > -kCompareTolerance && d < kCompareTolerance)
+        VELTO_COMPARE_JUMP(Ne, d < -kCompareTolerance || d > kCompareTolerance)
+        VELTO_COMPARE_JUMP(Ge, d >= -kCompareTolerance)
+        VELTO_COMPARE_JUMP(Gt, d > kCompareTolerance)
+
+        VELTO_CASE(SetVar)
+        --sp;
+        if (!assign(in->b, in->a, 0, AssignOp::Set, *sp, in->pos, in->pos)) goto fail;
+        VELTO_NEXT;
+
+        VELTO_CASE(SetLocal) {
+            --sp;
+            // A local that exists is found once, also when the code only writes it.
+            Value*& slot = localSlots[in->b];
+            if (!slot && fr->locals) slot = fr->locals->Find(in->a, 0);
+            if (slot) {
+                *slot = std::move(*sp);
+                VELTO_NEXT;
+            }
+            if (!assign(kLocal, in->a, 0, AssignOp::Set, *sp, in->pos, in->pos)) goto fail;
+            VELTO_NEXT;
+        }
+
+        VELTO_CASE(SetBare)
+        --sp;
+        if (!assign(kNoSpecifier, in->a, 0, AssignOp::Set, *sp, in->pos, in->pos)) goto fail;
+        VELTO_NEXT;
+
+        VELTO_CASE(ModifyVar) {
+            --sp;
+            if (!assign(in->b, in->a, 0, static_cast<AssignOp>(in->c), *sp, in->pos, in[1].pos)) goto fail;
+            VELTO_SKIP;
+        }
+
+        VELTO_CASE(ModifyVarK) {
+            {
+                const Instruction& more = in[1];
+                Value value = pool[more.a];
+                if (!assign(in->b, in->a, 0, static_cast<AssignOp>(in->c), value, in->pos, more.pos))
+                    goto fail;
+            }
+            VELTO_SKIP;
+        }
+
+        VELTO_CASE(ModifyLocal)
+        VELTO_CASE(ModifyLocalK) {
+            const Instruction& more = in[1];
+            const Value& value = in->op == Op::ModifyLocal ? *--sp : pool[more.a];
+            Value*& slot = localSlots[in->b];
+            if (!slot && fr->locals) slot = fr->locals->Find(in->a, 0);
+            if (slot) {
+                if (const std::string_view e = Combine(static_cast<AssignOp>(in->c), *slot, value);
+                    !e.empty()) {
+                    VELTO_FAIL(more.pos, e);
+                }
+                VELTO_SKIP;
+            }
+            {
+                Value copy = value;
+                if (!Assign(*fr, kLocal, in->a, 0, static_cast<AssignOp>(in->c), copy, in->pos, more.pos))
+                    goto fail;
+            }
+            VELTO_SKIP;
+        }
+
+        VELTO_CASE(SetElement) {
+            const int count = in->c / 8;
+            Value* base = sp - 1 - count;
+            sp = base;
+            if (!assign(in->b, in->a, CombinedIndex(base, count), static_cast<AssignOp>(in->c % 8),
+                        base[count], in->pos, in[1].pos)) {
+                goto fail;
+            }
+            VELTO_SKIP;
+        }
+
+        // Passed over by the instruction it belongs to.
+        VELTO_CASE(Operands)
+        VELTO_NEXT;
+
+        VELTO_CASE(ResolveTarget) {
+            Value* base = sp - 1 - in->c;
+            const std::int32_t combined = CombinedIndex(base + 1, in->c);
+            base[1].SetReal(combined);
+            sp = base + 2;
+            VELTO_NEXT;
+        }
+
+        VELTO_CASE(SetTarget) {
+            Value* base = sp - 3;
+            sp = base;
+            const auto spec = static_cast<std::int32_t>(base[0].RealPart());
+            const auto combined = static_cast<std::int32_t>(base[1].RealPart());
+            if (!assign(spec, in->a, combined, static_cast<AssignOp>(in->c), base[2], in->pos, in->b))
+                goto fail;
+            VELTO_NEXT;
+        }
+
+        VELTO_CASE(RepeatStart) {
+            const Value& x = *--sp;
+            if (x.IsString()) VELTO_FAIL(in->pos, msg::kRepeatCountNumber);
+            // Ties round to even: repeat (2.5) runs twice. A count without an integer runs none.
+            std::int64_t n;
+            if (!RoundToInt64(x.RealPart(), n)) n = 0;
+            loops[in->a].remaining = n;
+            VELTO_NEXT;
+        }
+
+        VELTO_CASE(RepeatNext) {
+            LoopSlot& l = loops[in->a];
+            if (l.remaining < 1) VELTO_JUMP(in->b);
+            --l.remaining;
+            VELTO_NEXT;
+        }
+
+        VELTO_CASE(WithStart) {
+            const Value& x = *--sp;
+            if (x.IsString()) VELTO_FAIL(in->pos, msg::kObjectIdExpected);
+            const std::int32_t s = RoundToInt32(x.RealPart());
+            if (s == kGlobal) VELTO_FAIL(in->pos, msg::kWithGlobal);
+            if (s == kLocal) VELTO_FAIL(in->pos, msg::kWithLocal);
+            if (!EnterExecution(*act->code, in->pos)) {
+                ok = false;
+                goto done;
+            }
+            LoopSlot& l = loops[in->a];
+            l.savedSelf = fr->self;
+            l.savedOther = fr->other;
+            l.first = m_withInstances.size();
+            // The instances are chosen now: ones created by the body are not visited. Ones
+            // destroyed before their turn are skipped (self and other are always visited).
+            l.skipDestroyed = true;
+            if (s == kSelf || s == kNoSpecifier) {
+                m_withInstances.push_back(fr->self);
+                l.skipDestroyed = false;
+            } else if (s == kOther) {
+                m_withInstances.push_back(fr->other);
+                l.skipDestroyed = false;
+            } else if (s == kAll) {
+                const std::size_t n = world->InstanceCount();
+                for (std::size_t i = 0; i < n; ++i) m_withInstances.push_back(world->InstanceAt(i));
+            } else if (s >= kFirstInstanceId) {
+                const std::size_t n = world->InstanceCount();
+                for (std::size_t i = 0; i < n; ++i) {
+                    ScriptInstance* inst = world->InstanceAt(i);
+                    if (inst && inst->id == s && !inst->destroyed) {
+                        m_withInstances.push_back(inst);
+                        break;
                     }
-                } else if (s >= 0) {
-                    const std::size_t n = world->ObjectInstanceCount(s);
-                    for (std::size_t i = 0; i < n; ++i)
-                        m_withInstances.push_back(world->ObjectInstanceAt(s, i));
                 }
-                l.end = m_withInstances.size();
-                l.next = l.first;
-                if (ScriptInstance* inst = nextWithInstance(l)) {
-                    fr->other = l.savedSelf;
-                    fr->self = inst;
-                    VELTO_NEXT;
-                }
+            } else if (s >= 0) {
+                const std::size_t n = world->ObjectInstanceCount(s);
+                for (std::size_t i = 0; i < n; ++i) m_withInstances.push_back(world->ObjectInstanceAt(s, i));
+            }
+            l.end = m_withInstances.size();
+            l.next = l.first;
+            if (ScriptInstance* inst = nextWithInstance(l)) {
+                fr->other = l.savedSelf;
+                fr->self = inst;
+                VELTO_NEXT;
+            }
+            VELTO_JUMP(in->b);
+        }
+
+        VELTO_CASE(WithNext) {
+            LoopSlot& l = loops[in->a];
+            if (ScriptInstance* inst = nextWithInstance(l)) {
+                fr->other = l.savedSelf;
+                fr->self = inst;
                 VELTO_JUMP(in->b);
             }
-
-            VELTO_CASE(WithNext) {
-                LoopSlot& l = loops[in->a];
-                if (ScriptInstance* inst = nextWithInstance(l)) {
-                    fr->other = l.savedSelf;
-                    fr->self = inst;
-                    VELTO_JUMP(in->b);
-                }
-                VELTO_NEXT;
-            }
-
-            VELTO_CASE(WithEnd) {
-                LoopSlot& l = loops[in->a];
-                fr->self = l.savedSelf;
-                fr->other = l.savedOther;
-                m_withInstances.resize(l.first);
-                --m_depth;
-                VELTO_NEXT;
-            }
-
-            VELTO_CASE(SwitchCase) {
-                const Value& c = *--sp;
-                // Same kind and exactly the same value: no tolerance here.
-                if (sp[-1].ExactlyEquals(c)) {
-                    --sp;
-                    VELTO_JUMP(in->a);
-                }
-                VELTO_NEXT;
-            }
-
-            VELTO_CASE(DeclareGlobal)
-            globals.DeclareGlobal(in->a);
             VELTO_NEXT;
+        }
 
-            VELTO_CASE(Error)
-            VELTO_FAIL(in->pos, ErrorTextMessage(static_cast<ErrorText>(in->c)));
+        VELTO_CASE(WithEnd) {
+            LoopSlot& l = loops[in->a];
+            fr->self = l.savedSelf;
+            fr->other = l.savedOther;
+            m_withInstances.resize(l.first);
+            --m_depth;
+            VELTO_NEXT;
+        }
 
-        default:
-            // Compiled code holds only the instructions above.
-            __builtin_unreachable();
+        VELTO_CASE(SwitchCase) {
+            const Value& c = *--sp;
+            // Same kind and exactly the same value: no tolerance here.
+            if (sp[-1].ExactlyEquals(c)) {
+                --sp;
+                VELTO_JUMP(in->a);
+            }
+            VELTO_NEXT;
+        }
+
+        VELTO_CASE(DeclareGlobal)
+        globals.DeclareGlobal(in->a);
+        VELTO_NEXT;
+
+        VELTO_CASE(Error)
+        VELTO_FAIL(in->pos, ErrorTextMessage(static_cast<ErrorText>(in->c)));
+
+    default:
+        // Compiled code holds only the instructions above.
+        __builtin_unreachable();
     }
 
 #undef VELTO_COMPARE_JUMP
