@@ -103,13 +103,14 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
     // The runner's own messages carry the application title, which the game may change.
     ShellCodeEnvironment code(title, cl.codepage);
     SetCodeEnvironment(&code);
+    const auto showMessage = [&](std::string_view text) { platform.ShowMessage(code.Title(), text); };
 
     GameRuntime rt(game, engine);
     rt.platform = &platform;
     rt.options.fast = cl.fast;
     rt.options.stepLimit = cl.steps;
     rt.options.seed = cl.seed;
-    rt.scriptHost.showMessage = [&](std::string_view text) { platform.ShowMessage(code.Title(), text); };
+    rt.scriptHost.showMessage = showMessage;
     GameErrorPresenter presenter(rt);
     engine.errors.presenter = &presenter;
     SetRuntimeErrorHandler([&engine](std::string_view message, bool fatal) {
@@ -118,7 +119,7 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
 
     RRunSetup setup;
     setup.tempDir = temp.Path();
-    setup.showMessage = [&](std::string_view text) { platform.ShowMessage(code.Title(), text); };
+    setup.showMessage = showMessage;
     const bool debugMode = game.debugMode;
     setup.progress = [&loading, debugMode](int percent, std::string_view text) {
         loading.SetProgress(percent, text);
@@ -128,7 +129,7 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
     setup.hideLoading = [&loading] { loading.Hide(); };
     // Headless runs have no sound device; without one the game runs silently.
     SoundSystem sound(cl.headless ? AudioOutput::None : AudioOutput::Device,
-                      SoundHost{[&](std::string_view text) { platform.ShowMessage(code.Title(), text); },
+                      SoundHost{showMessage,
                                 [&](std::string_view suffix) { return temp.NewTempFileName(suffix); },
                                 [codepage = cl.codepage](std::string_view name) {
                                     return ResolveGamePath(name, codepage);
@@ -168,7 +169,7 @@ int PlayGame(const CommandLine& cl, Platform& platform, ScriptEngine& engine, CG
                     std::fprintf(stderr, "velto-run: no screenshots: %s\n", error.c_str());
                 return true;
             }
-            platform.ShowMessage(code.Title(), error);
+            showMessage(error);
             return false;
         }
         graphics.window.SetCaption(code.Title());
